@@ -1,0 +1,52 @@
+#include "core/deduction.h"
+
+namespace suujimikke {
+
+CardNumbers CardNumbersOf(int card)
+{
+    CardNumbers numbers{};
+    if (card < 1 || card > kCardCount)
+        return numbers;
+    std::size_t next = 0;
+    for (int n = 1; n <= kLargestNumber; ++n) {
+        if ((n & CardWeight(card)) != 0)
+            numbers[next++] = n;
+    }
+    return numbers;
+}
+
+int CardCellNumber(int card, int row, int column)
+{
+    if (row < 1 || row > 4 || column < 1 || column > 4)
+        return 0;
+    return CardNumbersOf(card)[static_cast<std::size_t>((row - 1) * 4 + (column - 1))];
+}
+
+ResultCode DeduceResult(const AnswerSet& answers)
+{
+    int sum = 0;
+    for (int card = 1; card <= kCardCount; ++card) {
+        switch (answers[static_cast<std::size_t>(card - 1)]) {
+        case AnswerState::Present:
+            sum += CardWeight(card);
+            break;
+        case AnswerState::Unanswered:
+            return kErrorCode;
+        case AnswerState::Absent:
+            break;
+        }
+    }
+    // A complete answer set sums to 0 only when every card is absent.
+    return sum == 0 ? kErrorCode : static_cast<ResultCode>(sum);
+}
+
+std::string ResultPicturePath(ResultCode code)
+{
+    const bool named = (code >= 1 && code <= kLargestNumber) || code == kStartingCode
+                       || code == kErrorCode;
+    if (!named)
+        return {};
+    return "data/number-d-" + std::to_string(code) + ".gif";
+}
+
+}  // namespace suujimikke

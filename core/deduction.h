@@ -1,0 +1,45 @@
+// The five-card number trick, free of any user interface: the fixed deck, the
+// answer given for each card, the rule that turns five answers into a result code,
+// and the relative path of the picture that shows each code.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace suujimikke {
+
+enum class AnswerState { Unanswered, Present, Absent };
+
+// Names one result picture: 1 to 31 for a deduced number, kStartingCode for the
+// starting picture (shown by the reset only) and kErrorCode for the error picture.
+using ResultCode = std::int16_t;
+using AnswerSet = std::array<AnswerState, 5>;
+
+inline constexpr ResultCode kStartingCode = 100;
+inline constexpr ResultCode kErrorCode = 101;
+
+inline constexpr int kCardCount = 5;
+inline constexpr int kNumbersPerCard = 16;
+inline constexpr int kLargestNumber = 31;
+
+using CardNumbers = std::array<int, kNumbersPerCard>;
+
+// Card k (1 to 5) weighs 2^(k-1).
+constexpr int CardWeight(int card) { return 1 << (card - 1); }
+
+// The sixteen numbers of card k in ascending order, the order of its 4 x 4 grid
+// read row by row.
+CardNumbers CardNumbersOf(int card);
+
+// The number in row and column (each 1 to 4) of card k.
+int CardCellNumber(int card, int row, int column);
+
+// The first unanswered card ends the deduction with the error code, so one search
+// yields at most one error; five absent cards are an error as well.
+ResultCode DeduceResult(const AnswerSet& answers);
+
+// "data/number-d-<code>.gif"; empty for a code that names no picture.
+std::string ResultPicturePath(ResultCode code);
+
+}  // namespace suujimikke

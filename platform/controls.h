@@ -1,0 +1,60 @@
+// Plain Qt widgets shaped as the classic controls that the window definitions use:
+// picture boxes, borderless frames and one-pixel lines. Places and sizes are taken
+// in twips; none of them moves or restyles itself afterwards.
+#pragma once
+
+#include "platform/units.h"
+
+#include <QLabel>
+#include <QPoint>
+#include <QWidget>
+
+namespace suujimikke {
+
+// Fills the widget's own background with a fixed colour.
+void setBackground(QWidget& widget, const QColor& colour);
+
+// A picture box: shows its picture unscaled from the top-left corner of its inner
+// area, cut off where it reaches past the box. A sunken box has the standard
+// two-pixel inset border. Without a tool tip of its own it shows none, rather than
+// its parent's.
+class PictureBox : public QLabel
+{
+    Q_OBJECT
+public:
+    enum class Border { None, Sunken };
+    PictureBox(QWidget* parent, const QString& name, const TwipsRect& place, const QColor& background,
+               Border border);
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+// A borderless frame: a rectangle of its background colour that groups its children.
+// Shows no tool tip of its own or of its parent.
+class PlainFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    PlainFrame(QWidget* parent, const QString& name, const TwipsRect& place, const QColor& background);
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+// A solid line one pixel wide, horizontal or vertical, drawn from one point to another
+// (both in twips); the parent cuts it off at its edge.
+class Line : public QWidget
+{
+    Q_OBJECT
+public:
+    Line(QWidget* parent, const QString& name, QPoint from, QPoint to, const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_colour;
+};
+
+}  // namespace suujimikke

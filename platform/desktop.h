@@ -1,0 +1,34 @@
+// What the windows need from the desktop and a test cannot give them: the bell,
+// keeping a window above the others, opening an address in a browser, and telling
+// the user that something failed. The windows take it by reference; main.cpp owns
+// the real one, tests pass a fake that records the calls.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+namespace suujimikke {
+
+class Desktop
+{
+public:
+    virtual ~Desktop() = default;
+
+    // The system's standard beep, once.
+    virtual void beep() = 0;
+
+    // Keeps a top-level window above every window that is not kept above itself.
+    // Called before the window is first shown; failing quietly is acceptable.
+    virtual void keepAbove(QWidget& window) = 0;
+
+    // Opens the address in a new browser window without waiting for the page.
+    // Returns false with a reason in `error` when no browser could be started.
+    virtual bool openAddress(const QUrl& address, QString& error) = 0;
+
+    // Tells the user that something failed; `parent` may be null.
+    virtual void reportFailure(QWidget* parent, const QString& message) = 0;
+};
+
+}  // namespace suujimikke

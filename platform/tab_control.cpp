@@ -1,0 +1,101 @@
+#include "platform/tab_control.h"
+
+#include <QKeyEvent>
+
+namespace suujimikke {
+
+FixedTabBar::FixedTabBar(QWidget* parent, QSize largestTab)
+    : QTabBar(parent), m_largestTab(largestTab)
+{
+    setShape(QTabBar::RoundedSouth);
+    setDrawBase(false);
+    setExpanding(false);
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+}
+
+QSize FixedTabBar::tabSizeHint(int) const
+{
+    const int share = count() > 0 ? width() / count() : m_largestTab.width();
+    return QSize(qMin(m_largestTab.width(), qMax(share, 1)), m_largestTab.height());
+}
+
+QSize FixedTabBar::minimumTabSizeHint(int index) const
+{
+    return tabSizeHint(index);
+}
+
+TabControl::TabControl(QWidget* parent, const QString& name, const QRect& place, int stripHeight,
+                       int largestTabWidth)
+    : QWidget(parent),
+      m_tabBar(new FixedTabBar(this, QSize(largestTabWidth, stripHeight))),
+      m_stripHeight(stripHeight)
+{
+    setObjectName(name);
+    setGeometry(place);
+    setAutoFillBackground(true);
+    m_tabBar->setObjectName(name + QStringLiteral("_tabs"));
+    m_tabBar->setGeometry(0, height() - stripHeight, width(), stripHeight);
+    setFocusProxy(m_tabBar);
+    connect(m_tabBar, &QTabBar::currentChanged, this, &TabControl::showPage);
+}
+
+QWidget* TabControl::addPage(const QString& caption)
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(objectName() + QStringLiteral("_page%1").arg(m_pages.size()));
+    page->setGeometry(0, 0, width(), height() - m_stripHeight);
+    page->setAutoFillBackground(true);
+    m_pages.append(page);
+    // Adding the first tab makes it current and reports it before the page is listed,
+    // so every page is shown or hidden here once it is known.
+    m_tabBar->addTab(caption);
+    page->setVisible(m_pages.size() - 1 == m_tabBar->currentIndex());
+    return page;
+}
+
+QWidget* TabControl::page(int index) const
+{
+    return m_pages.value(index);
+}
+
+int TabControl::count() const
+{
+    return int(m_pages.size());
+}
+
+int TabControl::currentIndex() const
+{
+    return m_tabBar->currentIndex();
+}
+
+void TabControl::setCurrentIndex(int index)
+{
+    m_tabBar->setCurrentIndex(index);
+}
+
+void TabControl::showPage(int index)
+{
+    // Show the new page before hiding the old one so the focus does not leave the
+    // window in between.
+    if (QWidget* shown = page(index))
+        shown->setVisible(true);
+    for (int i = 0; i < count(); ++i) {
+        if (i != index)
+            m_pages[i]->setVisible(false);
+    }
+    emit currentChanged(index);
+}
+
+void TabControl::keyPressEvent(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (ctrl && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && count() > 0) {
+        const int step = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+        setCurrentIndex((currentIndex() + step + count()) % count());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace suujimikke

@@ -1,0 +1,58 @@
+// Our stand-in for the tabbed dialog control of the window definition: one row of
+// tabs along the bottom edge and pages that lie above it. A page covers the control
+// from its top-left corner, so controls on a page are placed relative to the tab
+// control itself, and only the current page is shown.
+#pragma once
+
+#include <QTabBar>
+#include <QVector>
+#include <QWidget>
+
+namespace suujimikke {
+
+// Tabs of a fixed height and a fixed largest width, whatever their captions need.
+class FixedTabBar : public QTabBar
+{
+    Q_OBJECT
+public:
+    FixedTabBar(QWidget* parent, QSize largestTab);
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override;
+
+private:
+    QSize m_largestTab;
+};
+
+class TabControl : public QWidget
+{
+    Q_OBJECT
+public:
+    // `stripHeight` is the height of the tab row, `largestTabWidth` the widest a tab gets.
+    TabControl(QWidget* parent, const QString& name, const QRect& place, int stripHeight,
+               int largestTabWidth);
+
+    // Adds a page with its tab; the returned page owns the controls placed on it.
+    QWidget* addPage(const QString& caption);
+    QWidget* page(int index) const;
+    int count() const;
+    int currentIndex() const;
+    void setCurrentIndex(int index);
+    FixedTabBar* tabBar() const { return m_tabBar; }
+
+signals:
+    void currentChanged(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showPage(int index);
+
+    FixedTabBar* m_tabBar;
+    QVector<QWidget*> m_pages;
+    int m_stripHeight;
+};
+
+}  // namespace suujimikke

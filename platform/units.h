@@ -1,0 +1,46 @@
+// Window definitions give places and sizes in twips and colours as 0x00BBGGRR
+// values; these are the only conversions to Qt's pixels and colours.
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QRect>
+
+#include <cstdint>
+
+namespace suujimikke {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+// Rounds half away from zero, so 7125 twips are 475 pixels and 1935 are 129.
+constexpr int px(int twips)
+{
+    return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel
+                      : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
+}
+
+struct TwipsRect
+{
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+inline QRect toPixels(const TwipsRect& r)
+{
+    return QRect(px(r.left), px(r.top), px(r.width), px(r.height));
+}
+
+// A colour of the window definitions: 0x00BBGGRR, or with the top bit set one of
+// the desktop's system colours by its low byte.
+using DefinedColour = std::uint32_t;
+
+inline constexpr DefinedColour kSystemButtonShadow = 0x80000010;
+inline constexpr DefinedColour kSystemButtonHighlight = 0x80000014;
+inline constexpr DefinedColour kSystemButtonFace = 0x8000000F;
+inline constexpr DefinedColour kSystemWindowText = 0x80000008;
+
+QColor toQColor(DefinedColour colour, const QPalette& palette = QPalette());
+
+}  // namespace suujimikke
