@@ -18,6 +18,13 @@ void setBackground(QWidget& widget, const QColor& colour)
 
 namespace {
 
+// Places are given inside the parent's border, Qt's are from its outer corner.
+QRect placeInParent(const QWidget* parent, const TwipsRect& place)
+{
+    const QRect rect = toPixels(place);
+    return parent ? rect.translated(parent->contentsRect().topLeft()) : rect;
+}
+
 // Qt hands a tool-tip request on to the parent when a widget has no tip of its own;
 // the classic controls instead show nothing.
 bool swallowsToolTip(QWidget& widget, QEvent* event)
@@ -36,7 +43,7 @@ PictureBox::PictureBox(QWidget* parent, const QString& name, const TwipsRect& pl
     : QLabel(parent)
 {
     setObjectName(name);
-    setGeometry(toPixels(place));
+    setGeometry(placeInParent(parent, place));
     setBackground(*this, background);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (border == Border::Sunken) {
@@ -57,7 +64,7 @@ PlainFrame::PlainFrame(QWidget* parent, const QString& name, const TwipsRect& pl
     : QWidget(parent)
 {
     setObjectName(name);
-    setGeometry(toPixels(place));
+    setGeometry(placeInParent(parent, place));
     setBackground(*this, background);
 }
 

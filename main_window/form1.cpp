@@ -1,0 +1,171 @@
+#include "main_window/form1.h"
+
+#include "about_window/form2.h"
+#include "assets/pictures.h"
+#include "main_window/answer_frame.h"
+#include "main_window/form1_layout.h"
+#include "platform/controls.h"
+#include "platform/fonts.h"
+#include "platform/tab_control.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace suujimikke {
+
+using namespace form1;
+
+Form1::Form1(Desktop& desktop) : m_desktop(desktop)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowIcon(pictures::windowIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    // An in-window menu bar, so the inner area below it keeps its size on desktops
+    // with a global menu.
+    menuBar()->setNativeMenuBar(false);
+    m_Info = menuBar()->addAction(QString::fromUtf8(kInfoCaption));
+    m_Info->setObjectName(QStringLiteral("Info(0)"));
+    connect(m_Info, &QAction::triggered, this, [this] { Info_Click(0); });
+
+    auto* surface = new QWidget(this);
+    surface->setObjectName(QStringLiteral("Form1_surface"));
+    surface->setFixedSize(px(kInnerWidth), px(kInnerHeight));
+    setBackground(*surface, toQColor(kBackground));
+    setCentralWidget(surface);
+
+    // Line2 first, so that the tab control covers all of it but its right end.
+    new Line(surface, QStringLiteral("Line2"), kLine2From, kLine2To, toQColor(kSystemButtonHighlight, palette()));
+
+    m_SSTab2 = new TabControl(surface, QStringLiteral("SSTab2"), toPixels(kTabControl), px(kTabHeight),
+                              px(kTabLargestWidth));
+    QPalette tabPalette = m_SSTab2->palette();
+    tabPalette.setColor(QPalette::Window, toQColor(kTabBackground));
+    tabPalette.setColor(QPalette::Button, toQColor(kTabBackground));
+    m_SSTab2->setPalette(tabPalette);
+    m_SSTab2->setToolTip(QString::fromUtf8(kTabToolTip));
+    m_SSTab2->tabBar()->setFont(brushFont(kTabFontPoints, false));
+    for (int tab = 0; tab < 5; ++tab) {
+        m_SSTab2->addPage(QString::fromUtf8(kTabCaptions[tab]));
+        m_SSTab2->tabBar()->setTabTextColor(tab, toQColor(kTabCaptionColour));
+        buildCardPage(tab);
+    }
+    new Line(m_SSTab2->page(0), QStringLiteral("Line1"), kLine1From, kLine1To,
+             toQColor(kSystemButtonShadow, palette()));
+
+    auto* resultFrame = new PlainFrame(surface, QStringLiteral("Frame1"), kResultFrame,
+                                       toQColor(kResultFrameBackground));
+    m_Picture100 = new PictureBox(resultFrame, QStringLiteral("Picture100"), kResultBox,
+                                  toQColor(kSystemButtonFace, palette()), PictureBox::Border::Sunken);
+    m_Picture100->setToolTip(QString::fromUtf8(kResultBoxToolTip));
+    m_Picture100->setPixmap(pictures::startingPicture());
+
+    buildCommands(surface);
+    setFocusOrder();
+    keepLookWhenDisabled();
+
+    // Fixed size: the inner area below the menu bar, nothing to resize.
+    setFixedSize(px(kInnerWidth), px(kInnerHeight) + menuBar()->sizeHint().height());
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildCardPage(int tab)
+{
+    QWidget* page = m_SSTab2->page(tab);
+    const int card = tab + 1;
+    const QString index = QStringLiteral("(%1)").arg(tab);
+
+    m_Picture13[tab] = new PictureBox(page, QStringLiteral("Picture13") + index, kPagePanel,
+                                      toQColor(kPagePanelBackground), PictureBox::Border::Sunken);
+    auto* grid = new PlainFrame(m_Picture13[tab], QStringLiteral("Frame7") + index, kGridPanel,
+                                toQColor(kGridPanelBackground));
+    const QColor buttonFace = toQColor(kSystemButtonFace, palette());
+    for (int i = 0; i < 16; ++i) {
+        const int row = i / 4;
+        const int column = i % 4;
+        auto* cell = new PictureBox(grid, QString::fromUtf8(kCellNames[tab][i]),
+                                    {kCellEdges[column], kCellEdges[row], kCellSize, kCellSize}, buttonFace,
+                                    PictureBox::Border::Sunken);
+        cell->setPixmap(pictures::numberPicture(CardCellNumber(card, row + 1, column + 1)));
+    }
+    m_answerFrames[tab] = new AnswerFrame(page, card);
+}
+
+void Form1::buildCommands(QWidget* surface)
+{
+    const auto makeCommand = [surface](const CommandLayout& layout) {
+        auto* button = new QPushButton(QString::fromUtf8(layout.caption), surface);
+        button->setObjectName(QString::fromUtf8(layout.name));
+        button->setGeometry(toPixels({layout.place.x(), layout.place.y(), kButtonWidth, kButtonHeight}));
+        button->setFont(brushFont(kButtonFontPoints, false));
+        button->setToolTip(QString::fromUtf8(layout.toolTip));
+        button->setAutoDefault(false);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, toQColor(kButtonBackground));
+        button->setPalette(palette);
+        return button;
+    };
+    m_Command3 = makeCommand(kExitButton);
+    m_Command1 = makeCommand(kResetButton);
+    m_Tansaku = makeCommand(kSearchButton);
+    connect(m_Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(m_Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(m_Tansaku, &QPushButton::clicked, this, &Form1::Tansaku_Click);
+}
+
+void Form1::setFocusOrder()
+{
+    QList<QWidget*> order{m_SSTab2->tabBar(), m_Command1, m_Tansaku, m_Command3};
+    for (AnswerFrame* frame : m_answerFrames)
+        order << frame->presentButton() << frame->absentButton();
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void Form1::keepLookWhenDisabled()
+{
+    // While the about window is open this window takes no input, yet it keeps its
+    // colours: nothing greys out.
+    QPalette look = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = QPalette::ColorRole(role);
+        look.setColor(QPalette::Disabled, r, look.color(QPalette::Active, r));
+    }
+    setPalette(look);
+}
+
+void Form1::moveToOpeningPlace()
+{
+    // The client area includes the menu bar; the inner area lies below it.
+    const QPoint inner(px(kInnerLeftOnScreen), px(kInnerTopOnScreen));
+    QPoint origin = inner - QPoint(0, menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        origin += screen->geometry().topLeft();
+    setGeometry(QRect(origin, size()));
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // While disabled the window takes no input, its close box included.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    // The window can be minimised and restored but never maximised.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    QMainWindow::changeEvent(event);
+}
+
+}  // namespace suujimikke

@@ -1,0 +1,69 @@
+// Form1, the main window: the five cards on the tabs of SSTab2, an answer pair per
+// card, the result box Picture100, the three command buttons and the menu item
+// Info(0). The window owns all its controls; the answers live only in the answer
+// buttons and the result only in Picture100.
+#pragma once
+
+#include "core/deduction.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+
+class QAction;
+class QPushButton;
+
+namespace suujimikke {
+
+class AnswerFrame;
+class Desktop;
+class Form2;
+class PictureBox;
+class TabControl;
+
+class Form1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit Form1(Desktop& desktop);
+    ~Form1() override;
+
+    // Places the window where the definition opens it, its inner area at a fixed
+    // spot on the screen.
+    void moveToOpeningPlace();
+
+    // The open about window, if any.
+    Form2* aboutWindow() const;
+
+public slots:
+    void Tansaku_Click();
+    void Command1_Click();
+    void Command3_Click();
+    void Info_Click(int index);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildCardPage(int tab);
+    void buildCommands(QWidget* surface);
+    void setFocusOrder();
+    AnswerSet readAnswers() const;
+    void showResultPicture(ResultCode code);
+    void keepLookWhenDisabled();
+
+    Desktop& m_desktop;
+    TabControl* m_SSTab2 = nullptr;
+    std::array<PictureBox*, 5> m_Picture13{};
+    std::array<AnswerFrame*, 5> m_answerFrames{};
+    PictureBox* m_Picture100 = nullptr;
+    QPushButton* m_Command3 = nullptr;
+    QPushButton* m_Command1 = nullptr;
+    QPushButton* m_Tansaku = nullptr;
+    QAction* m_Info = nullptr;
+    QPointer<Form2> m_aboutWindow;
+};
+
+}  // namespace suujimikke

@@ -1,0 +1,30 @@
+// A desktop that records what the windows ask of it instead of beeping, stacking
+// windows, starting a browser or showing a modal message box.
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+class FakeDesktop final : public suujimikke::Desktop
+{
+public:
+    void beep() override { ++beeps; }
+    void keepAbove(QWidget& window) override { keptAbove << window.objectName(); }
+    bool openAddress(const QUrl& address, QString& error) override
+    {
+        opened << address;
+        if (!browserWorks)
+            error = QStringLiteral("no browser in this test");
+        return browserWorks;
+    }
+    void reportFailure(QWidget*, const QString& message) override { failures << message; }
+
+    int beeps = 0;
+    QStringList keptAbove;
+    QList<QUrl> opened;
+    QStringList failures;
+    bool browserWorks = true;
+};

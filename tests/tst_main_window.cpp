@@ -1,0 +1,532 @@
+#include "fake_desktop.h"
+
+#include "assets/pictures.h"
+#include "main_window/form1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <memory>
+
+using suujimikke::Form1;
+
+namespace {
+
+QImage comparable(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage shownIn(const QLabel* box)
+{
+    return comparable(box->pixmap().toImage());
+}
+
+// A working directory with a copy of the shipped data directory, which a test may
+// then break in one way or another.
+class DataDirectory
+{
+public:
+    DataDirectory() : m_previous(QDir::currentPath())
+    {
+        QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
+        const QDir shipped(QStringLiteral(SUUJIMIKKE_SOURCE_DIR "/data"));
+        for (const QString& name : shipped.entryList({QStringLiteral("*.gif")}, QDir::Files))
+            QFile::copy(shipped.filePath(name), file(name));
+        QDir::setCurrent(m_dir.path());
+    }
+    ~DataDirectory() { QDir::setCurrent(m_previous); }
+
+    QString file(const QString& name) const { return m_dir.filePath(QStringLiteral("data/") + name); }
+    QString root() const { return m_dir.path(); }
+    QImage picture(int code) const
+    {
+        return comparable(QImage(file(QStringLiteral("number-d-%1.gif").arg(code))));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+}  // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensInItsStartingState();
+    void controlsStandWhereDefined_data();
+    void controlsStandWhereDefined();
+    void answerButtonsStandAlikeOnEveryPage();
+    void captionsAndToolTips_data();
+    void captionsAndToolTips();
+    void toolTipOfTheTabControlShowsThroughOnlyWhereNothingCovers();
+    void focusFollowsTheDefinedOrder();
+
+    void search_data();
+    void search();
+    void resetReleasesEverythingAndShowsStartingPicture();
+    void absentReleasesPresentOnTheSameCardOnly();
+    void pressedButtonStaysPressed();
+    void answersSurviveTabChanges();
+    void changedAnswerWaitsForNextSearch();
+    void exitEndsTheProgram();
+
+    void unreadablePictureIsReportedAndSurvived_data();
+    void unreadablePictureIsReportedAndSurvived();
+    void startsWithoutDataDirectory();
+
+private:
+    template<typename T = QWidget>
+    T* control(const QString& name) const
+    {
+        T* found = m_window->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QPushButton* button(const QString& name) const { return control<QPushButton>(name); }
+    void showTab(int tab);
+    void answer(int card, QChar answer);
+    void click(const QString& name);
+
+    std::unique_ptr<DataDirectory> m_data;
+    std::unique_ptr<FakeDesktop> m_desktop;
+    std::unique_ptr<Form1> m_window;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+void TestMainWindow::init()
+{
+    m_data = std::make_unique<DataDirectory>();
+    m_desktop = std::make_unique<FakeDesktop>();
+    m_window = std::make_unique<Form1>(*m_desktop);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    m_desktop.reset();
+    m_data.reset();
+}
+
+void TestMainWindow::showTab(int tab)
+{
+    auto* tabs = control<QTabBar>(QStringLiteral("SSTab2_tabs"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    QCOMPARE(tabs->currentIndex(), tab);
+}
+
+void TestMainWindow::click(const QString& name)
+{
+    QPushButton* target = button(name);
+    QVERIFY2(target->isVisible(), qPrintable(name));
+    QTest::mouseClick(target, Qt::LeftButton);
+}
+
+// 'P' presses "ある", 'A' presses "ない", 'U' leaves the card alone.
+void TestMainWindow::answer(int card, QChar answer)
+{
+    if (answer == QLatin1Char('U'))
+        return;
+    showTab(card - 1);
+    click(QStringLiteral("Card%1_%2").arg(card).arg(answer == QLatin1Char('P') ? 1 : 2));
+}
+
+void TestMainWindow::opensInItsStartingState()
+{
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("すうじみっけ"));
+    QCOMPARE(control<QTabBar>(QStringLiteral("SSTab2_tabs"))->currentIndex(), 0);
+    QVERIFY(control(QStringLiteral("Picture13(0)"))->isVisible());
+    QVERIFY(control(QStringLiteral("Frame2"))->isVisible());
+    for (int tab = 1; tab < 5; ++tab)
+        QVERIFY(!control(QStringLiteral("Picture13(%1)").arg(tab))->isVisible());
+    for (int card = 1; card <= 5; ++card) {
+        QVERIFY(!button(QStringLiteral("Card%1_1").arg(card))->isChecked());
+        QVERIFY(!button(QStringLiteral("Card%1_2").arg(card))->isChecked());
+    }
+    QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))),
+             comparable(suujimikke::pictures::startingPicture().toImage()));
+    QCOMPARE(m_window->centralWidget()->size(), QSize(664, 577));
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_window->windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+// Pixel places inside each control's parent, from the twips of the window definition.
+void TestMainWindow::controlsStandWhereDefined_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+
+    QTest::addRow("SSTab2") << "SSTab2" << QRect(0, 0, 475, 577);
+    // Children of a sunken picture box sit inside its two-pixel border.
+    QTest::addRow("Picture13(0)") << "Picture13(0)" << QRect(10, 8, 455, 454);
+    QTest::addRow("Frame7(0)") << "Frame7(0)" << QRect(10, 10, 433, 433);
+    QTest::addRow("Frame7(4)") << "Frame7(4)" << QRect(10, 10, 433, 433);
+    QTest::addRow("first cell") << "Picture14(0)" << QRect(8, 8, 105, 105);
+    QTest::addRow("second cell overlaps") << "Picture7" << QRect(112, 8, 105, 105);
+    QTest::addRow("last cell of card 1") << "Picture1" << QRect(320, 320, 105, 105);
+    QTest::addRow("card 4 row 3 column 2") << "Picture69" << QRect(112, 216, 105, 105);
+    QTest::addRow("last cell of card 5") << "Picture99" << QRect(320, 320, 105, 105);
+    QTest::addRow("Frame2") << "Frame2" << QRect(80, 472, 345, 41);
+    QTest::addRow("Frame3") << "Frame3" << QRect(72, 464, 329, 49);
+    QTest::addRow("Frame5") << "Frame5" << QRect(112, 464, 265, 49);
+    QTest::addRow("Frame8") << "Frame8" << QRect(88, 464, 289, 49);
+    QTest::addRow("Frame9") << "Frame9" << QRect(112, 464, 265, 41);
+    QTest::addRow("Frame1") << "Frame1" << QRect(496, 24, 145, 145);
+    QTest::addRow("Picture100") << "Picture100" << QRect(8, 8, 129, 129);
+    QTest::addRow("Command3") << "Command3" << QRect(528, 392, 89, 33);
+    QTest::addRow("Command1") << "Command1" << QRect(528, 456, 89, 33);
+    QTest::addRow("Tansaku") << "Tansaku" << QRect(528, 520, 89, 33);
+    QTest::addRow("Line1") << "Line1" << QRect(0, 0, 671, 1);
+    QTest::addRow("Line2") << "Line2" << QRect(0, 1, 671, 1);
+}
+
+void TestMainWindow::controlsStandWhereDefined()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QCOMPARE(control(name)->geometry(), place);
+}
+
+void TestMainWindow::answerButtonsStandAlikeOnEveryPage()
+{
+    QWidget* tabControl = control(QStringLiteral("SSTab2"));
+    for (int card = 1; card <= 5; ++card) {
+        const QWidget* present = button(QStringLiteral("Card%1_1").arg(card));
+        const QWidget* absent = button(QStringLiteral("Card%1_2").arg(card));
+        QCOMPARE(present->mapTo(tabControl, QPoint()), QPoint(128, 472));
+        QCOMPARE(absent->mapTo(tabControl, QPoint()), QPoint(248, 472));
+        QCOMPARE(present->size(), QSize(89, 33));
+    }
+}
+
+void TestMainWindow::captionsAndToolTips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("toolTip");
+
+    QTest::addRow("Command3") << "Command3" << "終了" << "ソフトを終了する。";
+    QTest::addRow("Command1") << "Command1" << "戻る" << "初期の状態にリセットする。";
+    QTest::addRow("Tansaku") << "Tansaku" << "探索" << "該当番号を探索し、上部に表示する。";
+    for (int card = 1; card <= 5; ++card) {
+        QTest::addRow("Card%d_1", card) << QStringLiteral("Card%1_1").arg(card) << "ある"
+                                        << "該当番号が有れば押す。";
+        QTest::addRow("Card%d_2", card) << QStringLiteral("Card%1_2").arg(card) << "ない"
+                                        << "該当番号が無ければ押す。";
+    }
+}
+
+void TestMainWindow::captionsAndToolTips()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, toolTip);
+    QCOMPARE(button(name)->text(), caption);
+    QCOMPARE(button(name)->toolTip(), toolTip);
+    QVERIFY(button(name)->shortcut().isEmpty());
+}
+
+void TestMainWindow::toolTipOfTheTabControlShowsThroughOnlyWhereNothingCovers()
+{
+    const auto tipAt = [](const QString& name, QPoint at) {
+        QWidget* widget = QApplication::activeWindow()->findChild<QWidget*>(name);
+        QHelpEvent event(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // The silent controls first, while no tip is showing yet.
+    for (const char* silent : {"Picture13(0)", "Frame7(0)", "Picture14(0)", "Picture1", "Frame2", "Frame1"})
+        QCOMPARE(tipAt(QString::fromLatin1(silent), QPoint(1, 1)), QString());
+    const QString tabTip = QStringLiteral("壱～五のカードに含まれている該当番号を確認する。");
+    QCOMPARE(tipAt(QStringLiteral("SSTab2_tabs"), QPoint(10, 10)), tabTip);
+    QCOMPARE(tipAt(QStringLiteral("SSTab2_page0"), QPoint(2, 500)), tabTip);
+    QCOMPARE(tipAt(QStringLiteral("Picture100"), QPoint(5, 5)), QStringLiteral("該当番号が表示される。"));
+    QToolTip::hideText();
+}
+
+// Tab walks the tab row, the three commands and the answer pair of the shown card;
+// within a pair the arrow keys move, as among option buttons.
+void TestMainWindow::focusFollowsTheDefinedOrder()
+{
+    QWidget* tabs = control(QStringLiteral("SSTab2_tabs"));
+    tabs->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), tabs);
+    QStringList visited;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"Command1", "Tansaku", "Command3", "Card1_1", "SSTab2_tabs", "Command1"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Card1_1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Card1_2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(button(QStringLiteral("Card1_2"))->isChecked());
+}
+
+void TestMainWindow::search_data()
+{
+    QTest::addColumn<QString>("answers");  // cards 1 to 5
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("beeps");
+
+    QTest::addRow("right after start") << "UUUUU" << 101 << 1;
+    QTest::addRow("card 5 unanswered") << "PPPPU" << 101 << 1;
+    QTest::addRow("card 1 unanswered") << "UPPPP" << 101 << 1;
+    QTest::addRow("all ない") << "AAAAA" << 101 << 1;
+    QTest::addRow("card 3 only") << "AAPAA" << 4 << 0;
+    QTest::addRow("cards 1, 2 and 5") << "PPAAP" << 19 << 0;
+    QTest::addRow("all ある") << "PPPPP" << 31 << 0;
+    QTest::addRow("card 1 only") << "PAAAA" << 1 << 0;
+}
+
+void TestMainWindow::search()
+{
+    QFETCH(QString, answers);
+    QFETCH(int, shown);
+    QFETCH(int, beeps);
+
+    for (int card = 1; card <= 5; ++card)
+        answer(card, answers[card - 1]);
+    const int tab = control<QTabBar>(QStringLiteral("SSTab2_tabs"))->currentIndex();
+    click(QStringLiteral("Tansaku"));
+
+    QCOMPARE(m_desktop->beeps, beeps);
+    QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(shown));
+    QVERIFY(m_desktop->failures.isEmpty());
+    // The search changes neither the answers nor the tab.
+    QCOMPARE(control<QTabBar>(QStringLiteral("SSTab2_tabs"))->currentIndex(), tab);
+    for (int card = 1; card <= 5; ++card) {
+        QCOMPARE(button(QStringLiteral("Card%1_1").arg(card))->isChecked(), answers[card - 1] == 'P');
+        QCOMPARE(button(QStringLiteral("Card%1_2").arg(card))->isChecked(), answers[card - 1] == 'A');
+    }
+
+    // Searching again loads the same picture again, with its beep again.
+    click(QStringLiteral("Tansaku"));
+    QCOMPARE(m_desktop->beeps, 2 * beeps);
+    QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(shown));
+}
+
+void TestMainWindow::resetReleasesEverythingAndShowsStartingPicture()
+{
+    for (int card = 1; card <= 5; ++card)
+        answer(card, card == 3 || card == 4 ? 'A' : 'P');
+    click(QStringLiteral("Tansaku"));
+    QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(19));
+
+    click(QStringLiteral("Command1"));
+    QCOMPARE(m_desktop->beeps, 0);
+    QCOMPARE(control<QTabBar>(QStringLiteral("SSTab2_tabs"))->currentIndex(), 4);
+    QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(100));
+    for (QAbstractButton* b : m_window->findChildren<QAbstractButton*>(QRegularExpression("^Card")))
+        QVERIFY2(!b->isChecked(), qPrintable(b->objectName()));
+
+    // Every card is unanswered again.
+    click(QStringLiteral("Tansaku"));
+    QCOMPARE(m_desktop->beeps, 1);
+    QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(101));
+}
+
+void TestMainWindow::absentReleasesPresentOnTheSameCardOnly()
+{
+    for (int card = 1; card <= 5; ++card)
+        answer(card, 'P');
+    answer(1, 'A');
+    QVERIFY(!button(QStringLiteral("Card1_1"))->isChecked());
+    QVERIFY(button(QStringLiteral("Card1_2"))->isChecked());
+    for (int card = 2; card <= 5; ++card) {
+        QVERIFY(button(QStringLiteral("Card%1_1").arg(card))->isChecked());
+        QVERIFY(!button(QStringLiteral("Card%1_2").arg(card))->isChecked());
+    }
+}
+
+void TestMainWindow::pressedButtonStaysPressed()
+{
+    for (const char* name : {"Card2_1", "Card2_2"}) {
+        showTab(1);
+        click(QString::fromLatin1(name));
+        click(QString::fromLatin1(name));
+        QVERIFY(button(QString::fromLatin1(name))->isChecked());
+    }
+}
+
+void TestMainWindow::answersSurviveTabChanges()
+{
+    answer(1, 'P');
+    answer(2, 'A');
+    showTab(4);
+    showTab(0);
+    QVERIFY(button(QStringLiteral("Card1_1"))->isChecked());
+    QVERIFY(button(QStringLiteral("Card1_1"))->isVisible());
+    showTab(1);
+    QVERIFY(button(QStringLiteral("Card2_2"))->isChecked());
+    QVERIFY(!button(QStringLiteral("Card1_1"))->isVisible());
+}
+
+void TestMainWindow::changedAnswerWaitsForNextSearch()
+{
+    for (int card = 1; card <= 5; ++card)
+        answer(card, card == 3 ? 'P' : 'A');
+    click(QStringLiteral("Tansaku"));
+    QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(4));
+    answer(1, 'P');
+    QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(4));
+    click(QStringLiteral("Tansaku"));
+    QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(5));
+}
+
+void TestMainWindow::exitEndsTheProgram()
+{
+    // The program's event loop must end on the click alone, without any question.
+    QTimer::singleShot(0, this, [this] { click(QStringLiteral("Command3")); });
+    QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(m_desktop->failures.isEmpty());
+}
+
+void TestMainWindow::unreadablePictureIsReportedAndSurvived_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+
+    QTest::addRow("no data directory") << "no-directory" << "フォルダ";
+    QTest::addRow("missing file") << "missing" << "見つかりません";
+    QTest::addRow("empty file") << "empty" << "空";
+    QTest::addRow("random bytes") << "random" << "画像ファイルではない";
+    QTest::addRow("truncated GIF") << "truncated" << "壊れています";
+    QTest::addRow("65535 x 65535 header") << "huge" << "大きすぎます";
+    QTest::addRow("directory instead of file") << "directory" << "フォルダです";
+}
+
+// The error picture and the starting picture are broken alike; the search and the
+// reset each report it, the window lives on and shows what it showed, and both
+// commands work again once the files are back.
+void TestMainWindow::unreadablePictureIsReportedAndSurvived()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+
+    const QStringList broken{QStringLiteral("number-d-101.gif"), QStringLiteral("number-d-100.gif")};
+    QMap<QString, QByteArray> originals;
+    for (const QString& name : broken) {
+        QFile file(m_data->file(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        originals[name] = file.readAll();
+    }
+    const QString dataDir = m_data->root() + QStringLiteral("/data");
+    const QString hiddenDir = m_data->root() + QStringLiteral("/data-away");
+
+    for (const QString& name : broken) {
+        const QString path = m_data->file(name);
+        const QByteArray original = originals[name];
+        if (damage == QLatin1String("no-directory"))
+            break;
+        QFile::remove(path);
+        if (damage == QLatin1String("missing"))
+            continue;
+        if (damage == QLatin1String("directory")) {
+            QVERIFY(QDir().mkdir(path));
+            continue;
+        }
+        QByteArray bytes;
+        if (damage == QLatin1String("random")) {
+            bytes.resize(4096);
+            QRandomGenerator generator(7);
+            generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+            bytes.replace(0, 3, "XYZ");
+        } else if (damage == QLatin1String("truncated")) {
+            bytes = original.left(original.size() / 2);
+        } else if (damage == QLatin1String("huge")) {
+            bytes = original;
+            bytes[6] = bytes[7] = bytes[8] = bytes[9] = char(0xFF);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    if (damage == QLatin1String("no-directory"))
+        QVERIFY(QDir().rename(dataDir, hiddenDir));
+
+    auto* result = control<QLabel>(QStringLiteral("Picture100"));
+    const QImage before = shownIn(result);
+    click(QStringLiteral("Tansaku"));
+    QCOMPARE(m_desktop->beeps, 1);
+    QCOMPARE(m_desktop->failures.size(), 1);
+    QVERIFY2(m_desktop->failures[0].contains(QStringLiteral("data/number-d-101.gif")),
+             qPrintable(m_desktop->failures[0]));
+    QVERIFY2(m_desktop->failures[0].contains(reason), qPrintable(m_desktop->failures[0]));
+    QCOMPARE(shownIn(result), before);
+
+    answer(1, 'P');
+    click(QStringLiteral("Command1"));
+    QCOMPARE(m_desktop->failures.size(), 2);
+    QVERIFY(m_desktop->failures[1].contains(QStringLiteral("data/number-d-100.gif")));
+    QCOMPARE(m_desktop->beeps, 1);
+    QCOMPARE(shownIn(result), before);
+    QVERIFY(!button(QStringLiteral("Card1_1"))->isChecked());
+    QVERIFY(m_window->isVisible());
+
+    // Mend the files: the same commands work again.
+    if (damage == QLatin1String("no-directory"))
+        QVERIFY(QDir().rename(hiddenDir, dataDir));
+    for (const QString& name : broken) {
+        const QString path = m_data->file(name);
+        if (QFileInfo(path).isDir())
+            QVERIFY(QDir(path).removeRecursively());
+        QFile::remove(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(originals[name]);
+    }
+    click(QStringLiteral("Tansaku"));
+    QCOMPARE(shownIn(result), m_data->picture(101));
+    click(QStringLiteral("Command1"));
+    QCOMPARE(shownIn(result), m_data->picture(100));
+    QCOMPARE(m_desktop->failures.size(), 2);
+}
+
+void TestMainWindow::startsWithoutDataDirectory()
+{
+    m_window.reset();
+    QVERIFY(QDir(m_data->root() + QStringLiteral("/data")).removeRecursively());
+    m_window = std::make_unique<Form1>(*m_desktop);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))),
+             comparable(suujimikke::pictures::startingPicture().toImage()));
+    for (int tab = 0; tab < 5; ++tab)
+        QCOMPARE(control(QStringLiteral("Frame7(%1)").arg(tab))->findChildren<QLabel*>().size(), 16);
+    QVERIFY(m_desktop->failures.isEmpty());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
