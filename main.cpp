@@ -5,9 +5,34 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+// Wayland lets no program place its windows or keep one above the others, and both
+// are part of how this program looks and behaves; run through XWayland instead,
+// unless the user chose a platform.
+void preferX11OnWayland()
+{
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    if (chosen && *chosen)
+        return;
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const bool wayland = (session && std::string_view(session) == "wayland") || std::getenv("WAYLAND_DISPLAY");
+    if (wayland && std::getenv("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
+    preferX11OnWayland();
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("すうじみっけ"));
+    QApplication::setApplicationVersion(QStringLiteral(SUUJIMIKKE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("jp.example.suujimikke"));
     // One look on every desktop, so the fixed layout looks as it was drawn.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 

@@ -36,6 +36,9 @@ AnswerFrame::AnswerFrame(QWidget* page, int card)
                                 form1::kAbsentToolTip)),
       m_pair(this)
 {
+    const QString cardName = QString::fromUtf8(form1::kTabCaptions[card - 1]) + QStringLiteral("のカード");
+    m_present->setAccessibleName(cardName + QStringLiteral("に有る"));
+    m_absent->setAccessibleName(cardName + QStringLiteral("に無い"));
     m_pair.setExclusive(true);
     m_pair.addButton(m_present);
     m_pair.addButton(m_absent);

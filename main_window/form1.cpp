@@ -18,6 +18,23 @@ namespace suujimikke {
 
 using namespace form1;
 
+QString cardDescription(int card)
+{
+    QStringList numbers;
+    for (int number : CardNumbersOf(card))
+        numbers << QString::number(number);
+    return QStringLiteral("%1のカード: %2").arg(QString::fromUtf8(kTabCaptions[card - 1]), numbers.join(QStringLiteral("、")));
+}
+
+QString resultDescription(ResultCode code)
+{
+    if (code == kStartingCode)
+        return QStringLiteral("すうじみっけ");
+    if (code == kErrorCode)
+        return QStringLiteral("該当番号なし: すべてのカードに答えてください");
+    return QStringLiteral("該当番号: %1").arg(code);
+}
+
 Form1::Form1(Desktop& desktop) : m_desktop(desktop)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -50,9 +67,11 @@ Form1::Form1(Desktop& desktop) : m_desktop(desktop)
     m_SSTab2->setPalette(tabPalette);
     m_SSTab2->setToolTip(QString::fromUtf8(kTabToolTip));
     m_SSTab2->tabBar()->setFont(brushFont(kTabFontPoints, false));
+    m_SSTab2->setAccessibleName(QStringLiteral("カード"));
     for (int tab = 0; tab < 5; ++tab) {
         m_SSTab2->addPage(QString::fromUtf8(kTabCaptions[tab]));
         m_SSTab2->tabBar()->setTabTextColor(tab, toQColor(kTabCaptionColour));
+        m_SSTab2->tabBar()->setAccessibleTabName(tab, cardDescription(tab + 1));
         buildCardPage(tab);
     }
     new Line(m_SSTab2->page(0), QStringLiteral("Line1"), kLine1From, kLine1To,
@@ -64,6 +83,7 @@ Form1::Form1(Desktop& desktop) : m_desktop(desktop)
                                   toQColor(kSystemButtonFace, palette()), PictureBox::Border::Sunken);
     m_Picture100->setToolTip(QString::fromUtf8(kResultBoxToolTip));
     m_Picture100->setPixmap(pictures::startingPicture());
+    m_Picture100->setAccessibleName(resultDescription(kStartingCode));
 
     buildCommands(surface);
     setFocusOrder();
@@ -83,6 +103,7 @@ void Form1::buildCardPage(int tab)
 
     m_Picture13[tab] = new PictureBox(page, QStringLiteral("Picture13") + index, kPagePanel,
                                       toQColor(kPagePanelBackground), PictureBox::Border::Sunken);
+    m_Picture13[tab]->setAccessibleName(cardDescription(card));
     auto* grid = new PlainFrame(m_Picture13[tab], QStringLiteral("Frame7") + index, kGridPanel,
                                 toQColor(kGridPanelBackground));
     const QColor buttonFace = toQColor(kSystemButtonFace, palette());
@@ -92,7 +113,9 @@ void Form1::buildCardPage(int tab)
         auto* cell = new PictureBox(grid, QString::fromUtf8(kCellNames[tab][i]),
                                     {kCellEdges[column], kCellEdges[row], kCellSize, kCellSize}, buttonFace,
                                     PictureBox::Border::Sunken);
-        cell->setPixmap(pictures::numberPicture(CardCellNumber(card, row + 1, column + 1)));
+        const int number = CardCellNumber(card, row + 1, column + 1);
+        cell->setPixmap(pictures::numberPicture(number));
+        cell->setAccessibleName(QString::number(number));
     }
     m_answerFrames[tab] = new AnswerFrame(page, card);
 }

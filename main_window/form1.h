@@ -22,6 +22,11 @@ class Form2;
 class PictureBox;
 class TabControl;
 
+// What a screen reader says for a card (its caption and numbers) and for the result
+// box showing a result code.
+QString cardDescription(int card);
+QString resultDescription(ResultCode code);
+
 class Form1 : public QMainWindow
 {
     Q_OBJECT

@@ -32,6 +32,7 @@ void Form1::showResultPicture(ResultCode code)
         return;
     }
     m_Picture100->setPixmap(QPixmap::fromImage(file.image));
+    m_Picture100->setAccessibleName(resultDescription(code));
 }
 
 void Form1::Tansaku_Click()

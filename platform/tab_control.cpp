@@ -1,6 +1,6 @@
 #include "platform/tab_control.h"
 
-#include <QKeyEvent>
+#include <QShortcut>
 
 namespace suujimikke {
 
@@ -38,6 +38,16 @@ TabControl::TabControl(QWidget* parent, const QString& name, const QRect& place,
     m_tabBar->setGeometry(0, height() - stripHeight, width(), stripHeight);
     setFocusProxy(m_tabBar);
     connect(m_tabBar, &QTabBar::currentChanged, this, &TabControl::showPage);
+
+    // Ctrl+Tab pages forward and Ctrl+Shift+Tab back from anywhere in the window.
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    auto* previousAlt = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
+    for (QShortcut* shortcut : {next, previous, previousAlt})
+        shortcut->setContext(Qt::WindowShortcut);
+    connect(next, &QShortcut::activated, this, [this] { step(1); });
+    connect(previous, &QShortcut::activated, this, [this] { step(-1); });
+    connect(previousAlt, &QShortcut::activated, this, [this] { step(-1); });
 }
 
 QWidget* TabControl::addPage(const QString& caption)
@@ -87,15 +97,10 @@ void TabControl::showPage(int index)
     emit currentChanged(index);
 }
 
-void TabControl::keyPressEvent(QKeyEvent* event)
+void TabControl::step(int by)
 {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    if (ctrl && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && count() > 0) {
-        const int step = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier) ? -1 : 1;
-        setCurrentIndex((currentIndex() + step + count()) % count());
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (count() > 0)
+        setCurrentIndex((currentIndex() + by + count()) % count());
 }
 
 }  // namespace suujimikke

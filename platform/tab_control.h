@@ -44,11 +44,9 @@ public:
 signals:
     void currentChanged(int index);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void showPage(int index);
+    void step(int by);
 
     FixedTabBar* m_tabBar;
     QVector<QWidget*> m_pages;

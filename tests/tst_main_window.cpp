@@ -4,6 +4,7 @@
 #include "main_window/form1.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,9 @@ private slots:
     void answersSurviveTabChanges();
     void changedAnswerWaitsForNextSearch();
     void exitEndsTheProgram();
+
+    void playsTheWholeTrickByKeyboard();
+    void screenReaderNamesWhatIsShown();
 
     void unreadablePictureIsReportedAndSurvived_data();
     void unreadablePictureIsReportedAndSurvived();
@@ -411,6 +415,67 @@ void TestMainWindow::exitEndsTheProgram()
     QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(m_desktop->failures.isEmpty());
+}
+
+// Ctrl+Tab pages through the cards, Tab reaches each card's answer pair, Space and
+// the arrow keys answer, and Tab reaches the search.
+void TestMainWindow::playsTheWholeTrickByKeyboard()
+{
+    const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+    const auto tabTo = [&](const QStringList& names) {
+        for (int i = 0; i < 12 && !names.contains(focused()); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return names.contains(focused());
+    };
+    auto* tabs = control<QTabBar>(QStringLiteral("SSTab2_tabs"));
+    tabs->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), tabs);
+
+    const QString answers = QStringLiteral("PPAAP");
+    for (int card = 1; card <= 5; ++card) {
+        if (card > 1)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), card - 1);
+        const QString present = QStringLiteral("Card%1_1").arg(card);
+        const QString absent = QStringLiteral("Card%1_2").arg(card);
+        QVERIFY(tabTo({present, absent}));
+        if (answers[card - 1] == QLatin1Char('A') && focused() == present)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(tabs->currentIndex(), 3);
+    QVERIFY(tabTo({QStringLiteral("Tansaku")}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+    QCOMPARE(m_desktop->beeps, 0);
+    QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(19));
+}
+
+void TestMainWindow::screenReaderNamesWhatIsShown()
+{
+    const auto spoken = [this](const QString& name) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control(name));
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    // Each cell names its number; the deck's rows as the window shows them.
+    QCOMPARE(spoken(QStringLiteral("Picture14(0)")), QStringLiteral("1"));
+    QCOMPARE(spoken(QStringLiteral("Picture47")), QStringLiteral("31"));
+    QCOMPARE(spoken(QStringLiteral("Picture69")), QStringLiteral("25"));
+    QCOMPARE(spoken(QStringLiteral("Picture90")), QStringLiteral("16"));
+    QVERIFY(spoken(QStringLiteral("Card3_1")).contains(QStringLiteral("参")));
+    QVERIFY(spoken(QStringLiteral("Card3_1")).contains(QStringLiteral("有る")));
+    QVERIFY(spoken(QStringLiteral("Card3_2")).contains(QStringLiteral("無い")));
+    QVERIFY(spoken(QStringLiteral("Picture13(3)")).contains(QStringLiteral("8、9、10、11、12")));
+    QVERIFY(control<QTabBar>(QStringLiteral("SSTab2_tabs"))->accessibleTabName(1).contains(QStringLiteral("弐")));
+
+    for (int card = 1; card <= 5; ++card)
+        answer(card, card == 3 || card == 4 ? 'A' : 'P');
+    click(QStringLiteral("Tansaku"));
+    QVERIFY(spoken(QStringLiteral("Picture100")).contains(QStringLiteral("19")));
+    click(QStringLiteral("Command1"));
+    click(QStringLiteral("Tansaku"));
+    QVERIFY(spoken(QStringLiteral("Picture100")).contains(QStringLiteral("該当番号なし")));
 }
 
 void TestMainWindow::unreadablePictureIsReportedAndSurvived_data()
