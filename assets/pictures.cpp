@@ -1,35 +1,91 @@
 #include "assets/pictures.h"
 
+#include <QFile>
+#include <QGuiApplication>
+#include <QPixmapCache>
+#include <QtEndian>
+
 namespace suujimikke::pictures {
 
-QPixmap numberPicture(int)
+namespace {
+
+// Every GIF picture is also drawn at twice its size; on a screen with a device
+// pixel ratio above 1 that drawing keeps figures and lettering sharp while the
+// picture keeps its size in device-independent pixels.
+bool wantsDoubleSize()
 {
-    return {};
+    return qGuiApp && qGuiApp->devicePixelRatio() > 1;
+}
+
+// Decodes a built-in GIF once; later calls share the cached pixmap.
+QPixmap gifPicture(const QString& name)
+{
+    const bool doubleSize = wantsDoubleSize();
+    const QString path = QStringLiteral(":/pictures/%1%2.gif").arg(name, doubleSize ? QStringLiteral("@2x") : QString());
+    QPixmap pixmap;
+    if (QPixmapCache::find(path, &pixmap))
+        return pixmap;
+    pixmap.load(path);
+    pixmap.setDevicePixelRatio(doubleSize ? 2 : 1);
+    QPixmapCache::insert(path, pixmap);
+    return pixmap;
+}
+
+// The hotspot of a one-image CUR file sits in its directory entry, where an
+// icon keeps its planes and bit depth; Qt decodes the image but drops it.
+QPoint cursorHotspot(const QByteArray& cur)
+{
+    if (cur.size() < 22 || qFromLittleEndian<quint16>(cur.constData() + 2) != 2)
+        return {};
+    return QPoint(qFromLittleEndian<quint16>(cur.constData() + 10), qFromLittleEndian<quint16>(cur.constData() + 12));
+}
+
+}  // namespace
+
+QPixmap numberPicture(int number)
+{
+    if (number < 1 || number > 31)
+        return {};
+    return gifPicture(QStringLiteral("number-%1").arg(number));
 }
 
 QPixmap startingPicture()
 {
-    return {};
+    return gifPicture(QStringLiteral("starting"));
 }
 
 QPixmap emblem()
 {
-    return {};
+    return gifPicture(QStringLiteral("emblem"));
 }
 
 QPixmap nameBanner()
 {
-    return {};
+    return gifPicture(QStringLiteral("name-banner"));
 }
 
 QIcon windowIcon()
 {
-    return {};
+    // The 32-pixel icon is the window's own; the larger drawings of the same
+    // pattern serve task bars and switchers that ask for more.
+    QIcon icon(QStringLiteral(":/pictures/window-icon.ico"));
+    for (int size : { 16, 48, 64, 128, 256 })
+        icon.addFile(QStringLiteral(":/pictures/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 QCursor linkCursor()
 {
-    return QCursor(Qt::PointingHandCursor);
+    const QString path = QStringLiteral(":/pictures/link-cursor.cur");
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QPoint hotspot = cursorHotspot(file.readAll());
+    QPixmap hand;
+    if (!QPixmapCache::find(path, &hand)) {
+        hand.load(path);
+        QPixmapCache::insert(path, hand);
+    }
+    return QCursor(hand, hotspot.x(), hotspot.y());
 }
 
 }  // namespace suujimikke::pictures
