@@ -80,8 +80,10 @@ Line::Line(QWidget* parent, const QString& name, QPoint from, QPoint to, const Q
     const QPoint a(px(from.x()), px(from.y()));
     const QPoint b(px(to.x()), px(to.y()));
     // Both end points belong to the line, so a horizontal line is one pixel high.
-    setGeometry(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                      QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
+    const QRect span(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                     QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    // Like every other control, measured from inside the parent's border.
+    setGeometry(parent ? span.translated(parent->contentsRect().topLeft()) : span);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
