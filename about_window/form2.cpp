@@ -1,21 +1,238 @@
 #include "about_window/form2.h"
 
+#include "about_window/form2_layout.h"
+#include "assets/pictures.h"
+#include "platform/controls.h"
 #include "platform/desktop.h"
+#include "platform/fonts.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace suujimikke {
 
-Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_mainWindow(mainWindow)
+using namespace form2;
+
+namespace {
+
+// Places are given inside the parent's border; Qt's are from its outer corner.
+void placeIn(QWidget& child, const QWidget& parent, const TwipsRect& place)
+{
+    child.setGeometry(toPixels(place).translated(parent.contentsRect().topLeft()));
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const TwipsRect& place, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    placeIn(*label, *parent, place);
+    setBackground(*label, toQColor(kLabelBackground));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+}  // namespace
+
+Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_mainWindow(&mainWindow)
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromUtf8(kCaption));
+    // A tool window: a title bar with a close box and nothing else, and no task-bar
+    // button. It has no owner, so it stays up when the main window is minimised.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(px(kInnerWidth), px(kInnerHeight));
+    setBackground(*this, toQColor(kBackground));
+
+    m_Picture1 = new PictureBox(this, QStringLiteral("Picture1"), kPanel, toQColor(kPanelBackground),
+                                PictureBox::Border::Sunken);
+
+    m_Picture3 = new PictureBox(m_Picture1, QStringLiteral("Picture3"), kEmblem, toQColor(kEmblemBackground),
+                                PictureBox::Border::None);
+    m_Picture3->setPixmap(pictures::emblem());
+    m_Picture3->setAccessibleName(QString::fromUtf8(kEmblemName));
+
+    m_Picture2 = new PictureBox(m_Picture1, QStringLiteral("Picture2"), kBanner, toQColor(kBannerBackground),
+                                PictureBox::Border::None);
+    m_Picture2->setPixmap(pictures::nameBanner());
+    m_Picture2->setAccessibleName(QString::fromUtf8(kBannerName));
+
+    m_Label3 = makeLabel(m_Picture1, QStringLiteral("Label3"), kVersionLabel, QString::fromUtf8(kVersionText));
+    m_Label3->setAccessibleName(QString::fromUtf8(kVersionName));
+    m_Label2 = makeLabel(m_Picture1, QStringLiteral("Label2"), kCopyrightLabel, QString::fromUtf8(kCopyrightText));
+
+    new Line(m_Picture1, QStringLiteral("Line1"), kLine1From, kLine1To, toQColor(kSystemButtonShadow, palette()));
+    new Line(m_Picture1, QStringLiteral("Line2"), kLine2From, kLine2To,
+             toQColor(kSystemButtonHighlight, palette()));
+
+    buildLink();
+
+    m_Command1 = new QPushButton(QString::fromUtf8(kOkCaption), m_Picture1);
+    m_Command1->setObjectName(QStringLiteral("Command1"));
+    placeIn(*m_Command1, *m_Picture1, kOkButton);
+    m_Command1->setDefault(true);
+    m_Command1->setAccessibleDescription(QString::fromUtf8(kOkDescription));
+    connect(m_Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+
+    setFocusOrder();
+}
+
+void Form2::buildLink()
+{
+    m_Frame1 = new PlainFrame(m_Picture1, QStringLiteral("Frame1"), kLinkFrame, toQColor(kLinkFrameBackground));
+    m_Frame1->setMouseTracking(true);
+    m_Frame1->installEventFilter(this);
+
+    const QString address = QString::fromUtf8(kHomePage);
+    m_Label1 = makeLabel(m_Frame1, QStringLiteral("Label1"), kLink, address);
+    m_Label1->setFont(linkFont(kLinkFontPoints));
+    m_Label1->setCursor(pictures::linkCursor());
+    m_Label1->setMouseTracking(true);
+    m_Label1->installEventFilter(this);
+    m_Label1->setAccessibleName(QString::fromUtf8(kLinkName).arg(address));
+    m_Label1->setAccessibleDescription(QString::fromUtf8(kLinkDescription));
+    setLinkColour(kLinkColour);
+}
+
+void Form2::setFocusOrder()
+{
+    // The picture boxes take focus as the definition's tab order has it; labels,
+    // the frame and the lines never do, so the link is out of the keyboard's reach.
+    const QList<QWidget*> order{m_Picture1, m_Command1, m_Picture2, m_Picture3};
+    for (QWidget* widget : order)
+        widget->setFocusPolicy(Qt::StrongFocus);
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 Form2* Form2::open(Desktop& desktop, QWidget& mainWindow)
 {
     auto* window = new Form2(desktop, mainWindow);
-    desktop.keepAbove(*window);
+    window->centreOn(mainWindow);
+    window->Form_Load();
     window->show();
     return window;
+}
+
+void Form2::centreOn(const QWidget& mainWindow)
+{
+    // The definition leaves the opening place free: centring the inner area on the
+    // main window's keeps the two together wherever the main window was moved.
+    QRect inner(QPoint(), size());
+    inner.moveCenter(mainWindow.geometry().center());
+    if (const QScreen* screen = mainWindow.screen()) {
+        const QRect available = screen->availableGeometry();
+        inner.moveLeft(std::clamp(inner.left(), available.left(),
+                                  std::max(available.left(), available.right() + 1 - inner.width())));
+        inner.moveTop(std::clamp(inner.top(), available.top(),
+                                 std::max(available.top(), available.bottom() + 1 - inner.height())));
+    }
+    setGeometry(inner);
+}
+
+void Form2::Form_Load()
+{
+    m_desktop.keepAbove(*this);
+}
+
+void Form2::setLinkColour(DefinedColour colour)
+{
+    QPalette palette = m_Label1->palette();
+    palette.setColor(QPalette::WindowText, toQColor(colour));
+    m_Label1->setPalette(palette);
+}
+
+void Form2::Label1_MouseMove()
+{
+    setLinkColour(kLinkPointedColour);
+}
+
+void Form2::Frame1_MouseMove()
+{
+    setLinkColour(kLinkColour);
+}
+
+void Form2::Label1_Click()
+{
+    const QString address = QString::fromUtf8(kHomePage);
+    QString reason;
+    if (!m_desktop.openAddress(QUrl(address), reason)) {
+        // Nothing worse than a missing browser: say so and leave the window as it is.
+        m_desktop.reportFailure(this, QString::fromUtf8(kBrowserFailure).arg(address, reason));
+    }
+}
+
+void Form2::Command1_Click()
+{
+    enableMainWindow();
+    close();
+}
+
+void Form2::enableMainWindow()
+{
+    if (m_mainWindow)
+        m_mainWindow->setEnabled(true);
+}
+
+void Form2::closeEvent(QCloseEvent* event)
+{
+    // Every close gives the main window its input back before this one goes, and
+    // none is refused.
+    enableMainWindow();
+    event->accept();
+}
+
+void Form2::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the default button wherever the focus is; the button itself
+    // takes it when it has the focus. Esc is nobody's: the window has no cancel.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        m_Command1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_Label1) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            // Handled here, so the move does not go on to the frame below.
+            Label1_MouseMove();
+            return true;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                m_linkPressed = true;
+            return true;
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return true;
+            // A click is a press and a release on the link; a press that is dragged
+            // off before it is let go opens nothing.
+            const bool click = m_linkPressed && m_Label1->rect().contains(mouse->position().toPoint());
+            m_linkPressed = false;
+            if (click)
+                Label1_Click();
+            return true;
+        }
+        default:
+            break;
+        }
+    } else if (watched == m_Frame1 && event->type() == QEvent::MouseMove) {
+        Frame1_MouseMove();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace suujimikke
