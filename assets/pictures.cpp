@@ -21,7 +21,8 @@ bool wantsDoubleSize()
 QPixmap gifPicture(const QString& name)
 {
     const bool doubleSize = wantsDoubleSize();
-    const QString path = QStringLiteral(":/pictures/%1%2.gif").arg(name, doubleSize ? QStringLiteral("@2x") : QString());
+    const QString path
+        = QStringLiteral(":/pictures/%1%2.gif").arg(name, doubleSize ? QStringLiteral("@2x") : QString());
     QPixmap pixmap;
     if (QPixmapCache::find(path, &pixmap))
         return pixmap;
@@ -37,10 +38,11 @@ QPoint cursorHotspot(const QByteArray& cur)
 {
     if (cur.size() < 22 || qFromLittleEndian<quint16>(cur.constData() + 2) != 2)
         return {};
-    return QPoint(qFromLittleEndian<quint16>(cur.constData() + 10), qFromLittleEndian<quint16>(cur.constData() + 12));
+    return QPoint(
+        qFromLittleEndian<quint16>(cur.constData() + 10), qFromLittleEndian<quint16>(cur.constData() + 12));
 }
 
-}  // namespace
+} // namespace
 
 QPixmap numberPicture(int number)
 {
@@ -88,4 +90,4 @@ QCursor linkCursor()
     return QCursor(hand, hotspot.x(), hotspot.y());
 }
 
-}  // namespace suujimikke::pictures
+} // namespace suujimikke::pictures

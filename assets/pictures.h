@@ -17,4 +17,4 @@ QPixmap nameBanner();
 QIcon windowIcon();
 QCursor linkCursor();
 
-}  // namespace suujimikke::pictures
+} // namespace suujimikke::pictures

@@ -92,7 +92,8 @@ bool hasNeighbour(const QImage& image, int x, int y, QRgb colour, bool diagonals
 double medianStrokeWidth(const QImage& image)
 {
     const int w = image.width(), h = image.height();
-    const auto green = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && image.pixel(x, y) == Green; };
+    const auto green
+        = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && image.pixel(x, y) == Green; };
     std::vector<double> distance(size_t(w * h), 0);
     // Strokes are far thinner than this; a thicker one reads as 2 * reach - 1.
     const int reach = w / 12;
@@ -124,7 +125,8 @@ double medianStrokeWidth(const QImage& image)
 }
 
 // What the blocks of a GIF file say, walked block by block.
-struct GifLayout {
+struct GifLayout
+{
     bool complete = false;
     QByteArray version;
     bool globalPalette = false;
@@ -183,7 +185,7 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-}  // namespace
+} // namespace
 
 class TestPictures : public QObject
 {
@@ -212,31 +214,32 @@ void TestPictures::pictures_data()
     QTest::addColumn<QList<QRgb>>("allowed");
     QTest::addColumn<QList<QRgb>>("required");
 
-    const QList<QRgb> numberColours = QList<QRgb>{ Red, Green } + OrangeTones;
-    const QList<QRgb> greenOnRed = QList<QRgb>{ Red, Green } + GreenRedTones;
-    const QList<QRgb> oliveOnGrey = QList<QRgb>{ Grey, Olive } + OliveGreyTones;
+    const QList<QRgb> numberColours = QList<QRgb> { Red, Green } + OrangeTones;
+    const QList<QRgb> greenOnRed = QList<QRgb> { Red, Green } + GreenRedTones;
+    const QList<QRgb> oliveOnGrey = QList<QRgb> { Grey, Olive } + OliveGreyTones;
     for (int scale : { 1, 2 }) {
         const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
         for (int n = 1; n <= 31; ++n)
             QTest::addRow("number %d%s", n, qPrintable(suffix))
                 << QStringLiteral(":/pictures/number-%1%2.gif").arg(n).arg(suffix) << QSize(100, 100) * scale
-                << numberColours << QList<QRgb>{ Red, Green };
-        QTest::addRow("starting%s", qPrintable(suffix)) << QStringLiteral(":/pictures/starting%1.gif").arg(suffix)
-                                                        << QSize(124, 124) * scale << greenOnRed << greenOnRed;
+                << numberColours << QList<QRgb> { Red, Green };
+        QTest::addRow("starting%s", qPrintable(suffix))
+            << QStringLiteral(":/pictures/starting%1.gif").arg(suffix) << QSize(124, 124) * scale
+            << greenOnRed << greenOnRed;
         QTest::addRow("emblem%s", qPrintable(suffix))
             << QStringLiteral(":/pictures/emblem%1.gif").arg(suffix) << QSize(32, 32) * scale
-            << QList<QRgb>{ EmblemRed, EmblemGreen } << QList<QRgb>{ EmblemRed, EmblemGreen };
+            << QList<QRgb> { EmblemRed, EmblemGreen } << QList<QRgb> { EmblemRed, EmblemGreen };
         QTest::addRow("name banner%s", qPrintable(suffix))
-            << QStringLiteral(":/pictures/name-banner%1.gif").arg(suffix) << QSize(188, 37) * scale << oliveOnGrey
-            << oliveOnGrey;
+            << QStringLiteral(":/pictures/name-banner%1.gif").arg(suffix) << QSize(188, 37) * scale
+            << oliveOnGrey << oliveOnGrey;
     }
     for (int code = 1; code <= 31; ++code)
-        QTest::addRow("data %d", code) << dataDir() + QStringLiteral("/number-d-%1.gif").arg(code) << QSize(124, 124)
-                                       << greenOnRed << QList<QRgb>{ Red, Green };
-    QTest::addRow("data 100") << dataDir() + QStringLiteral("/number-d-100.gif") << QSize(124, 124) << greenOnRed
-                              << greenOnRed;
-    QTest::addRow("data 101") << dataDir() + QStringLiteral("/number-d-101.gif") << QSize(124, 124) << greenOnRed
-                              << QList<QRgb>{ Red, Green };
+        QTest::addRow("data %d", code) << dataDir() + QStringLiteral("/number-d-%1.gif").arg(code)
+                                       << QSize(124, 124) << greenOnRed << QList<QRgb> { Red, Green };
+    QTest::addRow("data 100") << dataDir() + QStringLiteral("/number-d-100.gif") << QSize(124, 124)
+                              << greenOnRed << greenOnRed;
+    QTest::addRow("data 101") << dataDir() + QStringLiteral("/number-d-101.gif") << QSize(124, 124)
+                              << greenOnRed << QList<QRgb> { Red, Green };
 }
 
 void TestPictures::pictures()
@@ -292,8 +295,10 @@ void TestPictures::numberFigures()
         = { [](QRgb c) { return c == Green; }, [](QRgb c) { return c != Red; } };
     for (const auto& part : figureParts) {
         const QRect box = boxOf(image, part);
-        QVERIFY2(box.height() >= 52 * scale && box.height() <= 55 * scale, qPrintable(QString::number(box.height())));
-        QVERIFY2(box.top() >= 21 * scale && box.top() <= 25 * scale + scale - 1, qPrintable(QString::number(box.top())));
+        QVERIFY2(box.height() >= 52 * scale && box.height() <= 55 * scale,
+            qPrintable(QString::number(box.height())));
+        QVERIFY2(box.top() >= 21 * scale && box.top() <= 25 * scale + scale - 1,
+            qPrintable(QString::number(box.top())));
         QVERIFY2(box.bottom() >= 72 * scale && box.bottom() <= 77 * scale + scale - 1,
             qPrintable(QString::number(box.bottom())));
         const int minWidth = number < 10 ? 28 : 60;
@@ -316,7 +321,8 @@ void TestPictures::numberFigures()
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 if (image.pixel(x, y) == Green)
-                    QVERIFY2(!hasNeighbour(image, x, y, Red, false), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    QVERIFY2(!hasNeighbour(image, x, y, Red, false),
+                        qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
                 if (isOrange(image.pixel(x, y)))
                     QVERIFY(hasNeighbour(image, x, y, Green, true));
             }
@@ -341,9 +347,10 @@ void TestPictures::lettering_data()
     const QRect startingSpan(QPoint(21, 3), QPoint(97, 116));
     const QRect bannerSpan(QPoint(7, 7), QPoint(178, 32));
     const auto doubled = [](QRect r) { return QRect(r.topLeft() * 2, r.size() * 2); };
-    QTest::addRow("starting") << ":/pictures/starting.gif" << startingSpan << Red << GreenRedTones << QSize(124, 124);
-    QTest::addRow("starting@2x") << ":/pictures/starting@2x.gif" << doubled(startingSpan) << Red << GreenRedTones
-                                 << QSize(248, 248);
+    QTest::addRow("starting") << ":/pictures/starting.gif" << startingSpan << Red << GreenRedTones
+                              << QSize(124, 124);
+    QTest::addRow("starting@2x") << ":/pictures/starting@2x.gif" << doubled(startingSpan) << Red
+                                 << GreenRedTones << QSize(248, 248);
     QTest::addRow("name banner") << ":/pictures/name-banner.gif" << bannerSpan << Grey << OliveGreyTones
                                  << QSize(185, 33);
     QTest::addRow("name banner@2x") << ":/pictures/name-banner@2x.gif" << doubled(bannerSpan) << Grey
@@ -364,9 +371,11 @@ void TestPictures::lettering()
     for (QRgb tone : tones)
         QVERIFY2(colours.contains(tone), qPrintable(QString::number(tone & 0xFFFFFF, 16)));
     if (shown != image.size()) {
-        const QImage right = image.copy(QRect(shown.width(), 0, image.width() - shown.width(), image.height()));
-        const QImage bottom = image.copy(QRect(0, shown.height(), image.width(), image.height() - shown.height()));
-        QCOMPARE(coloursOf(right) | coloursOf(bottom), QSet<QRgb>{ field });
+        const QImage right
+            = image.copy(QRect(shown.width(), 0, image.width() - shown.width(), image.height()));
+        const QImage bottom
+            = image.copy(QRect(0, shown.height(), image.width(), image.height() - shown.height()));
+        QCOMPARE(coloursOf(right) | coloursOf(bottom), QSet<QRgb> { field });
     }
 }
 
@@ -416,7 +425,8 @@ void TestPictures::builtInPicturesComeFromTheResources()
     QCOMPARE(suujimikke::pictures::nameBanner().toImage().convertToFormat(QImage::Format_RGB32),
         decoded(":/pictures/name-banner.gif"));
     // Asking twice gives the same decoded picture, not a second decoding.
-    QCOMPARE(suujimikke::pictures::numberPicture(7).cacheKey(), suujimikke::pictures::numberPicture(7).cacheKey());
+    QCOMPARE(
+        suujimikke::pictures::numberPicture(7).cacheKey(), suujimikke::pictures::numberPicture(7).cacheKey());
 }
 
 // One 32 x 32 image at 8 bits a pixel with a 256-colour palette and an
@@ -427,15 +437,15 @@ void TestPictures::windowIcon()
     QVERIFY(ico.size() >= 22);
     const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(ico.constData() + at); };
     const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(ico.constData() + at); };
-    QCOMPARE(u16(2), 1);  // icon
-    QCOMPARE(u16(4), 1);  // one image
+    QCOMPARE(u16(2), 1); // icon
+    QCOMPARE(u16(4), 1); // one image
     QCOMPARE(uchar(ico[6]), 32);
     QCOMPARE(uchar(ico[7]), 32);
     QCOMPARE(u16(12), 8);
     const int dib = int(u32(18));
     QCOMPARE(int(u32(14)), ico.size() - dib);
     QCOMPARE(u32(dib + 4), 32u);
-    QCOMPARE(u32(dib + 8), 64u);  // colour rows and mask rows
+    QCOMPARE(u32(dib + 8), 64u); // colour rows and mask rows
     QCOMPARE(u16(dib + 14), 8);
     const int maskBytes = 32 * 4;
     const int colourBytes = 32 * 32;
@@ -458,7 +468,7 @@ void TestPictures::linkCursor()
     QVERIFY(cur.size() >= 22);
     const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(cur.constData() + at); };
     const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(cur.constData() + at); };
-    QCOMPARE(u16(2), 2);  // cursor
+    QCOMPARE(u16(2), 2); // cursor
     QCOMPARE(u16(4), 1);
     QCOMPARE(uchar(cur[6]), 32);
     QCOMPARE(uchar(cur[7]), 32);

@@ -31,14 +31,16 @@ namespace {
 
 const QRgb Red = qRgb(0xFF, 0x00, 0x00);
 const QRgb Green = qRgb(0x00, 0xFF, 0x00);
-const std::array<QRgb, 3> OrangeTones = { qRgb(0xFF, 0x60, 0x00), qRgb(0xFF, 0x80, 0x00), qRgb(0xFF, 0xA0, 0x00) };
+const std::array<QRgb, 3> OrangeTones
+    = { qRgb(0xFF, 0x60, 0x00), qRgb(0xFF, 0x80, 0x00), qRgb(0xFF, 0xA0, 0x00) };
 const QRgb EmblemRed = qRgb(0xFE, 0x00, 0x00);
 const QRgb EmblemGreen = qRgb(0x00, 0xFE, 0x00);
 const QRgb Olive = qRgb(0x80, 0x80, 0x00);
 const QRgb Grey = qRgb(0xC0, 0xC0, 0xC0);
 
 const QString ProductName = QStringLiteral("すうじみっけ");
-const QString FigureFontFile = QStringLiteral("/usr/share/fonts/opentype/kaushanscript/KaushanScript-Regular.otf");
+const QString FigureFontFile
+    = QStringLiteral("/usr/share/fonts/opentype/kaushanscript/KaushanScript-Regular.otf");
 const QString KanaFontFile = QStringLiteral("/usr/share/fonts/truetype/aoyagi-kouzan-t/AoyagiKouzanT.ttf");
 
 [[noreturn]] void fail(const QString& message)
@@ -73,10 +75,10 @@ QPainterPath textPath(const QFont& font, const QString& text)
 }
 
 // How much of each pixel the shape covers, 0 (field) to 255 (lettering).
-class Coverage {
+class Coverage
+{
 public:
-    Coverage(const QPainterPath& shape, QSize size, qreal emboldening)
-        : m_image(size, QImage::Format_RGB32)
+    Coverage(const QPainterPath& shape, QSize size, qreal emboldening) : m_image(size, QImage::Format_RGB32)
     {
         m_image.fill(Qt::black);
         QPainter painter(&m_image);
@@ -174,8 +176,8 @@ QRect scaledBox(QRect box, int scale)
 QRgb ninthTone(QRgb from, QRgb to, int j)
 {
     const auto channel = [j](int a, int b) { return (a * (9 - j) + b * j) / 9; };
-    return qRgb(channel(qRed(from), qRed(to)), channel(qGreen(from), qGreen(to)),
-        channel(qBlue(from), qBlue(to)));
+    return qRgb(
+        channel(qRed(from), qRed(to)), channel(qGreen(from), qGreen(to)), channel(qBlue(from), qBlue(to)));
 }
 
 // Soft edges in exactly eight tones: coverage is rounded to ninths.
@@ -217,7 +219,7 @@ bool hasStrayOrangePixel(int number)
     return number == 26 || number == 30;
 }
 
-const qreal FigureEmboldening = 3.2;
+const qreal FigureEmboldening = 3.6;
 
 QImage numberPicture(const QFont& font, int number, int scale)
 {
@@ -285,12 +287,14 @@ std::vector<QRgb> numberPalette()
 // Kana set in cells: each glyph centred on its column and resting on the
 // baseline of its line. The brush glyphs are narrow and their advances wide,
 // so spacing them by their own advances leaves gaping holes.
-QPainterPath setInCells(const QFont& font, const QString& text, int perLine, qreal columnPitch, qreal linePitch)
+QPainterPath setInCells(
+    const QFont& font, const QString& text, int perLine, qreal columnPitch, qreal linePitch)
 {
     QPainterPath lettering;
     for (int i = 0; i < text.size(); ++i) {
         QPainterPath glyph = textPath(font, text.mid(i, 1));
-        glyph.translate((i % perLine) * columnPitch - glyph.boundingRect().center().x(), (i / perLine) * linePitch);
+        glyph.translate(
+            (i % perLine) * columnPitch - glyph.boundingRect().center().x(), (i / perLine) * linePitch);
         lettering.addPath(glyph);
     }
     return lettering;
@@ -306,7 +310,9 @@ QImage startingPicture(const QFont& kana, int scale)
     const QRect box = scaledBox(QRect(QPoint(21, 3), QPoint(97, 116)), scale);
     const auto isInk = [](int c) { return ninths(c) > 0; };
     const qreal emboldening = KanaEmboldening * scale;
-    const QPainterPath placed = fittedShape(setInCells(kana, ProductName, 2, StartingColumnPitch, StartingLinePitch), box, size, emboldening, isInk);
+    const QPainterPath placed
+        = fittedShape(setInCells(kana, ProductName, 2, StartingColumnPitch, StartingLinePitch), box, size,
+            emboldening, isInk);
     return toned(Coverage(placed, size, emboldening), Green, Red);
 }
 
@@ -348,7 +354,8 @@ QImage nameBanner(const QFont& kana, int scale)
     const QRect box = scaledBox(QRect(QPoint(7, 7), QPoint(178, 32)), scale);
     const auto isInk = [](int c) { return ninths(c) > 0; };
     const qreal emboldening = 2.0 * scale;
-    const QPainterPath leaning = QTransform().shear(BannerLean, 0).map(setInCells(kana, ProductName, 6, BannerColumnPitch, 0));
+    const QPainterPath leaning
+        = QTransform().shear(BannerLean, 0).map(setInCells(kana, ProductName, 6, BannerColumnPitch, 0));
     const QPainterPath placed = fittedShape(leaning, box, size, emboldening, isInk);
     return toned(Coverage(placed, size, emboldening), Olive, Grey);
 }
@@ -373,8 +380,10 @@ QImage errorPicture(const QFont& figures, const QFont& kana)
 {
     const QSize size(124, 124);
     const QPainterPath mark = mappedOnto(textPath(figures, QStringLiteral("?")), QRectF(47, 4, 30, 54));
-    QPainterPath words = mappedOnto(setInCells(kana, QStringLiteral("ぜんぶ"), 3, 180, 0), QRectF(26, 64, 72, 24));
-    words.addPath(mappedOnto(setInCells(kana, QStringLiteral("こたえて"), 4, 180, 0), QRectF(10, 94, 104, 26)));
+    QPainterPath words
+        = mappedOnto(setInCells(kana, QStringLiteral("ぜんぶ"), 3, 180, 0), QRectF(26, 64, 72, 24));
+    words.addPath(
+        mappedOnto(setInCells(kana, QStringLiteral("こたえて"), 4, 180, 0), QRectF(10, 94, 104, 26)));
     const Coverage markCoverage(mark, size, 3.5);
     const Coverage wordCoverage(words, size, 2.2);
     QImage image(size, QImage::Format_RGB32);
@@ -511,26 +520,30 @@ QByteArray icoBytes(const QImage& image, const std::vector<QRgb>& colours)
 
 // The link cursor, a hand pointing up with its fingertip on the hotspot.
 // 'B' black outline, 'W' white fill, '.' transparent; rows 9 to 26.
-//                          0         1         2         3
-//                          01234567890123456789012345678901
-const char* const Hand[] = { ".............BB.................", //  9 fingertip
-    "............BWWB................", // 10 index finger
-    "............BWWB................", // 11
-    "............BWWB................", // 12
-    "............BWWB................", // 13
-    "............BWWBBB.BB.BB........", // 14 folded fingers
-    "............BWWBWWBWWBWWB.......", // 15
-    "........BB..BWWBWWBWWBWWB.......", // 16 thumb
-    ".......BWWB.BWWBWWBWWBWWB.......", // 17
-    ".......BWWWBBWWBWWBWWBWWB.......", // 18
-    "........BWWWBWWWWWWWWWWWB.......", // 19 palm
-    ".........BWWWWWWWWWWWWWWB.......", // 20
-    ".........BWWWWWWWWWWWWWB........", // 21
-    "..........BWWWWWWWWWWWB.........", // 22
-    "..........BWWWWWWWWWWWB.........", // 23
-    "..........BBBBBBBBBBBBB.........", // 24 cuff
-    "..........BBBBBBBBBBBBB.........", // 25
-    "..........BBBBBBBBBBBBB........." }; // 26
+// clang-format off
+const char* const Hand[] = {
+    //   0         1         2         3
+    //   01234567890123456789012345678901
+        ".............BB.................", //  9 fingertip
+        "............BWWB................", // 10 index finger
+        "............BWWB................", // 11
+        "............BWWB................", // 12
+        "............BWWB................", // 13
+        "............BWWBBB.BB.BB........", // 14 folded fingers
+        "............BWWBWWBWWBWWB.......", // 15
+        "........BB..BWWBWWBWWBWWB.......", // 16 thumb
+        ".......BWWB.BWWBWWBWWBWWB.......", // 17
+        ".......BWWWBBWWBWWBWWBWWB.......", // 18
+        "........BWWWBWWWWWWWWWWWB.......", // 19 palm
+        ".........BWWWWWWWWWWWWWWB.......", // 20
+        ".........BWWWWWWWWWWWWWB........", // 21
+        "..........BWWWWWWWWWWWB.........", // 22
+        "..........BWWWWWWWWWWWB.........", // 23
+        "..........BBBBBBBBBBBBB.........", // 24 cuff
+        "..........BBBBBBBBBBBBB.........", // 25
+        "..........BBBBBBBBBBBBB.........", // 26
+};
+// clang-format on
 const int HandFirstRow = 9;
 const int HotspotX = 13;
 const int HotspotY = 9;
