@@ -1,0 +1,28 @@
+// A desktop for the benchmarks: no bell, no stacking, no browser, and failures
+// printed rather than shown in a modal box that would stop the run.
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <QTextStream>
+#include <QWidget>
+
+class BenchDesktop final : public suujimikke::Desktop
+{
+public:
+    void beep() override { ++beeps; }
+    void keepAbove(QWidget&) override {}
+    bool openAddress(const QUrl&, QString& error) override
+    {
+        error = QStringLiteral("no browser in a benchmark");
+        return false;
+    }
+    void reportFailure(QWidget*, const QString& message) override
+    {
+        ++failures;
+        QTextStream(stderr) << "reported failure: " << message << '\n';
+    }
+
+    int beeps = 0;
+    int failures = 0;
+};
