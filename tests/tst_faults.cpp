@@ -1,0 +1,212 @@
+// Long runs and the working directory: what thousands of searches and hundreds of
+// about windows leave behind, and that the program writes nothing.
+#include "fake_desktop.h"
+
+#include "about_window/form2.h"
+#include "main_window/form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SUUJIMIKKE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SUUJIMIKKE_ASAN 1
+#endif
+#endif
+
+using suujimikke::Form1;
+using suujimikke::Form2;
+
+namespace {
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// Every file and folder below `root` with its size, time and content.
+QMap<QString, QByteArray> snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        QByteArray fingerprint = QByteArray::number(info.size()) + ' '
+                                 + QByteArray::number(info.lastModified().toMSecsSinceEpoch());
+        QFile file(path);
+        if (info.isFile() && file.open(QIODevice::ReadOnly))
+            fingerprint += ' ' + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+        entries.insert(path.mid(root.size()), fingerprint);
+    }
+    return entries;
+}
+
+}  // namespace
+
+class TestFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void thousandsOfSearchesLeaveNothingBehind();
+    void hundredsOfAboutWindowsLeaveNothingBehind();
+    void writesNothing();
+
+private:
+    void answer(const QString& answers);
+    void click(const QString& name);
+    void openAndCloseAbout();
+
+    QTemporaryDir m_workDir;
+    QString m_previousDir;
+    std::unique_ptr<FakeDesktop> m_desktop;
+    std::unique_ptr<Form1> m_window;
+};
+
+void TestFaults::initTestCase()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QVERIFY(m_workDir.isValid());
+    QDir().mkpath(m_workDir.filePath(QStringLiteral("data")));
+    const QDir shipped(QStringLiteral(SUUJIMIKKE_SOURCE_DIR "/data"));
+    for (const QString& name : shipped.entryList({QStringLiteral("*.gif")}, QDir::Files))
+        QVERIFY(QFile::copy(shipped.filePath(name), m_workDir.filePath(QStringLiteral("data/") + name)));
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_workDir.path());
+}
+
+void TestFaults::init()
+{
+    m_desktop = std::make_unique<FakeDesktop>();
+    m_window = std::make_unique<Form1>(*m_desktop);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestFaults::cleanup()
+{
+    m_window.reset();
+    m_desktop.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestFaults::click(const QString& name)
+{
+    auto* button = m_window->findChild<QPushButton*>(name);
+    QVERIFY2(button && button->isVisible(), qPrintable(name));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TestFaults::answer(const QString& answers)
+{
+    auto* tabs = m_window->findChild<QTabBar*>(QStringLiteral("SSTab2_tabs"));
+    for (int card = 1; card <= 5; ++card) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(card - 1).center());
+        click(QStringLiteral("Card%1_%2").arg(card).arg(answers[card - 1] == QLatin1Char('P') ? 1 : 2));
+    }
+}
+
+void TestFaults::openAndCloseAbout()
+{
+    m_window->findChild<QAction*>(QStringLiteral("Info(0)"))->trigger();
+    QPointer<Form2> about = m_window->aboutWindow();
+    QVERIFY(about);
+    QVERIFY(!m_window->isEnabled());
+    about->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!about);
+    QVERIFY(m_window->isEnabled());
+}
+
+void TestFaults::thousandsOfSearchesLeaveNothingBehind()
+{
+    answer(QStringLiteral("PPAAP"));
+    // Warm up first: the first searches load plugins and fill caches once.
+    for (int i = 0; i < 200; ++i)
+        click(QStringLiteral("Tansaku"));
+    const qsizetype widgets = QApplication::allWidgets().size();
+    const qint64 resident = residentKiB();
+
+    for (int i = 0; i < 10000; ++i) {
+        click(QStringLiteral("Tansaku"));
+        if (i % 1000 == 999) {
+            // Now and then a reset, and an error search with its beep.
+            click(QStringLiteral("Command1"));
+            click(QStringLiteral("Tansaku"));
+            answer(QStringLiteral("PPAAP"));
+        }
+    }
+    QCOMPARE(QApplication::allWidgets().size(), widgets);
+    QCOMPARE(m_desktop->beeps, 10);
+    QVERIFY(m_desktop->failures.isEmpty());
+#ifdef SUUJIMIKKE_ASAN
+    qInfo("resident memory not compared: the address sanitizer holds freed memory back");
+#else
+    const qint64 grown = residentKiB() - resident;
+    QVERIFY2(grown < 2048, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
+#endif
+}
+
+void TestFaults::hundredsOfAboutWindowsLeaveNothingBehind()
+{
+    for (int i = 0; i < 20; ++i)
+        openAndCloseAbout();
+    const qsizetype widgets = QApplication::allWidgets().size();
+    const qint64 resident = residentKiB();
+
+    for (int i = 0; i < 500; ++i) {
+        openAndCloseAbout();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(QApplication::allWidgets().size(), widgets);
+    QCOMPARE(m_desktop->keptAbove.size(), 520);
+#ifdef SUUJIMIKKE_ASAN
+    qInfo("resident memory not compared: the address sanitizer holds freed memory back");
+#else
+    const qint64 grown = residentKiB() - resident;
+    QVERIFY2(grown < 2048, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
+#endif
+}
+
+// A search, a reset and the about window leave the working directory and its data
+// directory exactly as they were.
+void TestFaults::writesNothing()
+{
+    const QMap<QString, QByteArray> before = snapshot(m_workDir.path());
+    answer(QStringLiteral("PAPAA"));
+    click(QStringLiteral("Tansaku"));
+    click(QStringLiteral("Command1"));
+    click(QStringLiteral("Tansaku"));
+    openAndCloseAbout();
+    m_window->close();
+    QCOMPARE(snapshot(m_workDir.path()), before);
+}
+
+QTEST_MAIN(TestFaults)
+#include "tst_faults.moc"
