@@ -493,8 +493,8 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived_data()
 }
 
 // The error picture and the starting picture are broken alike; the search and the
-// reset each report it, the window lives on and shows what it showed, and both
-// commands work again once the files are back.
+// reset report it every time, the window lives on and shows what it showed, and
+// both commands work again once the files are back.
 void TestMainWindow::unreadablePictureIsReportedAndSurvived()
 {
     QFETCH(QString, damage);
@@ -543,22 +543,24 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
 
     auto* result = control<QLabel>(QStringLiteral("Picture100"));
     const QImage before = shownIn(result);
-    click(QStringLiteral("Tansaku"));
-    QCOMPARE(m_desktop->beeps, 1);
-    QCOMPARE(m_desktop->failures.size(), 1);
-    QVERIFY2(m_desktop->failures[0].contains(QStringLiteral("data/number-d-101.gif")),
-             qPrintable(m_desktop->failures[0]));
-    QVERIFY2(m_desktop->failures[0].contains(reason), qPrintable(m_desktop->failures[0]));
-    QCOMPARE(shownIn(result), before);
+    for (int round = 1; round <= 3; ++round) {
+        click(QStringLiteral("Tansaku"));
+        QCOMPARE(m_desktop->beeps, round);
+        QCOMPARE(m_desktop->failures.size(), 2 * round - 1);
+        const QString searchReport = m_desktop->failures.last();
+        QVERIFY2(searchReport.contains(QStringLiteral("data/number-d-101.gif")), qPrintable(searchReport));
+        QVERIFY2(searchReport.contains(reason), qPrintable(searchReport));
+        QCOMPARE(shownIn(result), before);
 
-    answer(1, 'P');
-    click(QStringLiteral("Command1"));
-    QCOMPARE(m_desktop->failures.size(), 2);
-    QVERIFY(m_desktop->failures[1].contains(QStringLiteral("data/number-d-100.gif")));
-    QCOMPARE(m_desktop->beeps, 1);
-    QCOMPARE(shownIn(result), before);
-    QVERIFY(!button(QStringLiteral("Card1_1"))->isChecked());
-    QVERIFY(m_window->isVisible());
+        answer(1, 'P');
+        click(QStringLiteral("Command1"));
+        QCOMPARE(m_desktop->failures.size(), 2 * round);
+        QVERIFY(m_desktop->failures.last().contains(QStringLiteral("data/number-d-100.gif")));
+        QCOMPARE(m_desktop->beeps, round);
+        QCOMPARE(shownIn(result), before);
+        QVERIFY(!button(QStringLiteral("Card1_1"))->isChecked());
+        QVERIFY(m_window->isVisible());
+    }
 
     // Mend the files: the same commands work again.
     if (damage == QLatin1String("no-directory"))
@@ -576,7 +578,7 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
     QCOMPARE(shownIn(result), m_data->picture(101));
     click(QStringLiteral("Command1"));
     QCOMPARE(shownIn(result), m_data->picture(100));
-    QCOMPARE(m_desktop->failures.size(), 2);
+    QCOMPARE(m_desktop->failures.size(), 6);
 }
 
 void TestMainWindow::startsWithoutDataDirectory()
