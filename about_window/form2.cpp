@@ -51,6 +51,9 @@ Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_main
                    | Qt::WindowCloseButtonHint);
     setFixedSize(px(kInnerWidth), px(kInnerHeight));
     setBackground(*this, toQColor(kBackground));
+    QFont font = linkFont(kFontPoints);
+    font.setUnderline(false);
+    setFont(font);
 
     m_Picture1 = new PictureBox(this, QStringLiteral("Picture1"), kPanel, toQColor(kPanelBackground),
                                 PictureBox::Border::Sunken);
@@ -65,11 +68,14 @@ Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_main
     m_Picture2->setPixmap(pictures::nameBanner());
     m_Picture2->setAccessibleName(QString::fromUtf8(kBannerName));
 
-    m_Label3 = makeLabel(m_Picture1, QStringLiteral("Label3"), kVersionLabel, QString::fromUtf8(kVersionText));
+    m_Label3 = makeLabel(m_Picture1, QStringLiteral("Label3"), kVersionLabel,
+                         QString::fromUtf8(kVersionText));
     m_Label3->setAccessibleName(QString::fromUtf8(kVersionName));
-    m_Label2 = makeLabel(m_Picture1, QStringLiteral("Label2"), kCopyrightLabel, QString::fromUtf8(kCopyrightText));
+    m_Label2 = makeLabel(m_Picture1, QStringLiteral("Label2"), kCopyrightLabel,
+                         QString::fromUtf8(kCopyrightText));
 
-    new Line(m_Picture1, QStringLiteral("Line1"), kLine1From, kLine1To, toQColor(kSystemButtonShadow, palette()));
+    new Line(m_Picture1, QStringLiteral("Line1"), kLine1From, kLine1To,
+             toQColor(kSystemButtonShadow, palette()));
     new Line(m_Picture1, QStringLiteral("Line2"), kLine2From, kLine2To,
              toQColor(kSystemButtonHighlight, palette()));
 
@@ -87,7 +93,8 @@ Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_main
 
 void Form2::buildLink()
 {
-    m_Frame1 = new PlainFrame(m_Picture1, QStringLiteral("Frame1"), kLinkFrame, toQColor(kLinkFrameBackground));
+    m_Frame1 = new PlainFrame(m_Picture1, QStringLiteral("Frame1"), kLinkFrame,
+                              toQColor(kLinkFrameBackground));
     m_Frame1->setMouseTracking(true);
     m_Frame1->installEventFilter(this);
 
@@ -206,7 +213,8 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_Label1) {
         switch (event->type()) {
         case QEvent::MouseMove:
-            // Handled here, so the move does not go on to the frame below.
+            // Taken here, so the move does not go on to the frame below.
+            event->accept();
             Label1_MouseMove();
             return true;
         case QEvent::MouseButtonPress:

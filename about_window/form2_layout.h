@@ -12,6 +12,9 @@ inline constexpr char kCaption[] = "バージョン情報";
 inline constexpr int kInnerWidth = 6015;
 inline constexpr int kInnerHeight = 1800;
 inline constexpr DefinedColour kBackground = 0x00FFFFFF;
+// The window names no font of its own. A desktop's default can be too wide for the
+// fixed boxes, so the stand-in is the classic dialog face: a gothic at 9 points.
+inline constexpr double kFontPoints = 9;
 
 // Picture1, the panel under everything; its lowest 15 twips lie below the window.
 inline constexpr TwipsRect kPanel{0, 0, 6015, 1815};
@@ -27,7 +30,7 @@ inline constexpr DefinedColour kBannerBackground = 0x00FFFFFF;
 inline constexpr TwipsRect kVersionLabel{4200, 360, 735, 255};
 inline constexpr char kVersionText[] = "Ver 1.03";
 inline constexpr TwipsRect kCopyrightLabel{1320, 720, 3255, 255};
-inline constexpr char kCopyrightText[] = "Copyright (C) 2026 すうじみっけ開発チーム";
+inline constexpr char kCopyrightText[] = "Copyright (C) 2026 すうじみっけ";
 inline constexpr DefinedColour kLabelBackground = 0x00C0C0C0;
 
 // Line1 and Line2, a dark line with a light one a pixel below: the etched rule.

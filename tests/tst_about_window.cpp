@@ -1,0 +1,540 @@
+#include "fake_desktop.h"
+
+#include "about_window/form2.h"
+#include "assets/pictures.h"
+#include "main_window/form1.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyleFactory>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+using suujimikke::Form1;
+using suujimikke::Form2;
+
+namespace {
+
+// The link colours of the definition: 0x00FF0000 and 0x000000FF as 0x00BBGGRR.
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+
+QImage comparable(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Notes whether the main window was enabled at the moments the about window
+// disappeared from the screen and was destroyed.
+class GoneWatcher : public QObject
+{
+public:
+    GoneWatcher(Form2* about, QWidget* main) : m_main(main)
+    {
+        about->installEventFilter(this);
+        connect(about, &QObject::destroyed, this, [this] {
+            destroyed = true;
+            enabledWhenDestroyed = m_main->isEnabled();
+        });
+    }
+
+    bool hidden = false;
+    bool enabledWhenHidden = false;
+    bool destroyed = false;
+    bool enabledWhenDestroyed = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && !hidden) {
+            hidden = true;
+            enabledWhenHidden = m_main->isEnabled();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_main;
+};
+
+}  // namespace
+
+class TestAboutWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuDisablesMainWindowAndOpensOneAboutWindow();
+    void mainWindowTakesNoInputWhileOpen();
+    void windowIsAFixedToolDialog();
+    void controlsStandWhereDefined_data();
+    void controlsStandWhereDefined();
+    void controlsShowTheirContents();
+    void textsFitTheirControls_data();
+    void textsFitTheirControls();
+
+    void everyCloseEnablesMainWindowFirst_data();
+    void everyCloseEnablesMainWindowFirst();
+    void escapeLeavesItOpen_data();
+    void escapeLeavesItOpen();
+    void keyboardNeverReachesTheLink();
+
+    void linkColourFollowsThePointer_data();
+    void linkColourFollowsThePointer();
+    void linkOpensTheAddressOnEachClick();
+    void failingBrowserIsReportedAndNothingEnds();
+    void reopeningStartsAfreshWithTheLinkBlue();
+
+private:
+    QList<Form2*> aboutWindows() const;
+    Form2* openAbout();
+    template<typename T = QWidget>
+    T* control(Form2* about, const QString& name) const
+    {
+        T* found = about->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    // Moves the pointer, or clicks, through the window system at a point of a control.
+    void moveOver(Form2* about, const QString& name, QPoint at);
+    void clickOn(Form2* about, const QString& name, QPoint at);
+    static void flushDeletes();
+
+    std::unique_ptr<FakeDesktop> m_desktop;
+    std::unique_ptr<Form1> m_main;
+};
+
+void TestAboutWindow::initTestCase()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+void TestAboutWindow::init()
+{
+    m_desktop = std::make_unique<FakeDesktop>();
+    m_main = std::make_unique<Form1>(*m_desktop);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+}
+
+void TestAboutWindow::cleanup()
+{
+    for (Form2* about : aboutWindows())
+        delete about;
+    m_main.reset();
+    m_desktop.reset();
+}
+
+void TestAboutWindow::flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QList<Form2*> TestAboutWindow::aboutWindows() const
+{
+    flushDeletes();
+    QList<Form2*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* about = qobject_cast<Form2*>(widget))
+            found << about;
+    }
+    return found;
+}
+
+Form2* TestAboutWindow::openAbout()
+{
+    QMenuBar* bar = m_main->menuBar();
+    auto* info = m_main->findChild<QAction*>(QStringLiteral("Info(0)"));
+    if (!info)
+        qFatal("no menu item Info(0)");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(info).center());
+    const QList<Form2*> open = aboutWindows();
+    if (open.size() != 1)
+        return nullptr;
+    Form2* about = open.first();
+    if (!QTest::qWaitForWindowActive(about))
+        return nullptr;
+    // The pointer starts on a spot of the panel that changes nothing, wherever the
+    // last test left it.
+    moveOver(about, QStringLiteral("Picture1"), QPoint(5, 110));
+    return about;
+}
+
+void TestAboutWindow::moveOver(Form2* about, const QString& name, QPoint at)
+{
+    const QPoint inWindow = control(about, name)->mapTo(about, at);
+    QTest::mouseMove(about->windowHandle(), inWindow);
+}
+
+void TestAboutWindow::clickOn(Form2* about, const QString& name, QPoint at)
+{
+    const QPoint inWindow = control(about, name)->mapTo(about, at);
+    QTest::mouseClick(about->windowHandle(), Qt::LeftButton, {}, inWindow);
+}
+
+void TestAboutWindow::menuDisablesMainWindowAndOpensOneAboutWindow()
+{
+    Form2* about = openAbout();
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    QVERIFY(!m_main->isEnabled());
+    QCOMPARE(m_main->aboutWindow(), about);
+    // Its own window, owned by nobody, made to stay above the others.
+    QCOMPARE(about->parentWidget(), nullptr);
+    QCOMPARE(m_desktop->keptAbove, QStringList{QStringLiteral("Form2")});
+    // Opened over the middle of the main window.
+    QVERIFY((about->geometry().center() - m_main->geometry().center()).manhattanLength() <= 1);
+
+    // The menu of the disabled main window opens no second one.
+    QMenuBar* bar = m_main->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(m_main->findChild<QAction*>(QStringLiteral("Info(0)"))).center());
+    QCOMPARE(aboutWindows().size(), 1);
+    QCOMPARE(m_desktop->keptAbove.size(), 1);
+}
+
+void TestAboutWindow::mainWindowTakesNoInputWhileOpen()
+{
+    Form2* about = openAbout();
+    QVERIFY(about);
+
+    // A search on a fresh main window would beep; while the about window is open
+    // the click does nothing.
+    auto* search = m_main->findChild<QPushButton*>(QStringLiteral("Tansaku"));
+    QVERIFY(search);
+    QTest::mouseClick(search, Qt::LeftButton);
+    QCOMPARE(m_desktop->beeps, 0);
+
+    QCloseEvent close;
+    QApplication::sendEvent(m_main.get(), &close);
+    QVERIFY(!close.isAccepted());
+    QVERIFY(m_main->isVisible());
+
+    QTest::mouseClick(control<QPushButton>(about, QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(aboutWindows().isEmpty());
+    QTest::mouseClick(search, Qt::LeftButton);
+    QCOMPARE(m_desktop->beeps, 1);
+}
+
+void TestAboutWindow::windowIsAFixedToolDialog()
+{
+    Form2* about = openAbout();
+    QVERIFY(about);
+    QCOMPARE(about->windowTitle(), QStringLiteral("バージョン情報"));
+    QCOMPARE(about->size(), QSize(401, 120));
+    QCOMPARE(about->minimumSize(), QSize(401, 120));
+    QCOMPARE(about->maximumSize(), QSize(401, 120));
+    const Qt::WindowFlags flags = about->windowFlags();
+    // A tool window gets no task-bar button.
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(about->testAttribute(Qt::WA_DeleteOnClose));
+}
+
+// Pixel places inside each control's parent, from the twips of the window definition.
+void TestAboutWindow::controlsStandWhereDefined_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("place");
+
+    // One pixel more than the window is high: its lowest row is hidden.
+    QTest::addRow("Picture1") << "Picture1" << "Form2" << QRect(0, 0, 401, 121);
+    // Children of the panel sit inside its two-pixel sunken border.
+    QTest::addRow("Picture3") << "Picture3" << "Picture1" << QRect(18, 10, 33, 33);
+    QTest::addRow("Picture2") << "Picture2" << "Picture1" << QRect(82, 10, 185, 33);
+    QTest::addRow("Label3") << "Label3" << "Picture1" << QRect(282, 26, 49, 17);
+    QTest::addRow("Label2") << "Label2" << "Picture1" << QRect(90, 50, 217, 17);
+    QTest::addRow("Line1") << "Line1" << "Picture1" << QRect(10, 74, 385, 1);
+    QTest::addRow("Line2") << "Line2" << "Picture1" << QRect(10, 75, 385, 1);
+    QTest::addRow("Frame1") << "Frame1" << "Picture1" << QRect(58, 82, 241, 33);
+    QTest::addRow("Label1") << "Label1" << "Frame1" << QRect(32, 8, 193, 17);
+    QTest::addRow("Command1") << "Command1" << "Picture1" << QRect(314, 87, 73, 25);
+}
+
+void TestAboutWindow::controlsStandWhereDefined()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, place);
+    Form2* about = openAbout();
+    QVERIFY(about);
+    QWidget* widget = control(about, name);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(widget->geometry(), place);
+    QVERIFY(widget->isVisible());
+}
+
+void TestAboutWindow::controlsShowTheirContents()
+{
+    Form2* about = openAbout();
+    QVERIFY(about);
+    const QColor grey(0xC0, 0xC0, 0xC0);
+    for (const char* name : {"Picture1", "Picture3", "Label3", "Label2", "Frame1", "Label1"})
+        QCOMPARE(control(about, QString::fromLatin1(name))->palette().color(QPalette::Window), grey);
+    QCOMPARE(control(about, QStringLiteral("Picture2"))->palette().color(QPalette::Window),
+             QColor(255, 255, 255));
+
+    QCOMPARE(comparable(control<QLabel>(about, QStringLiteral("Picture3"))->pixmap().toImage()),
+             comparable(suujimikke::pictures::emblem().toImage()));
+    QCOMPARE(comparable(control<QLabel>(about, QStringLiteral("Picture2"))->pixmap().toImage()),
+             comparable(suujimikke::pictures::nameBanner().toImage()));
+
+    QCOMPARE(control<QLabel>(about, QStringLiteral("Label3"))->text(), QStringLiteral("Ver 1.03"));
+    auto* ok = control<QPushButton>(about, QStringLiteral("Command1"));
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QVERIFY(ok->isDefault());
+
+    // The link: an https address, underlined, with the link cursor, named for a
+    // screen reader by the address it opens.
+    auto* link = control<QLabel>(about, QStringLiteral("Label1"));
+    const QUrl address(link->text());
+    QVERIFY(address.isValid());
+    QCOMPARE(address.scheme(), QStringLiteral("https"));
+    QVERIFY(link->font().underline());
+    QCOMPARE(link->font().weight(), QFont::Normal);
+    QCOMPARE(link->cursor().shape(), suujimikke::pictures::linkCursor().shape());
+    QVERIFY(link->accessibleName().contains(link->text()));
+    QVERIFY(link->accessibleName().startsWith(QStringLiteral("ホームページ")));
+
+    // The etched rule: a dark line over a light one.
+    const QImage rule = control(about, QStringLiteral("Picture1"))->grab(QRect(10, 74, 385, 2)).toImage();
+    QCOMPARE(rule.pixel(100, 0), about->palette().color(QPalette::Dark).rgb());
+    QCOMPARE(rule.pixel(100, 1), about->palette().color(QPalette::Light).rgb());
+}
+
+// Texts are one line each and must not be cut off by their fixed boxes.
+void TestAboutWindow::textsFitTheirControls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addRow("Label3") << "Label3";
+    QTest::addRow("Label2") << "Label2";
+    QTest::addRow("Label1") << "Label1";
+}
+
+void TestAboutWindow::textsFitTheirControls()
+{
+    QFETCH(QString, name);
+    Form2* about = openAbout();
+    QVERIFY(about);
+    auto* label = control<QLabel>(about, name);
+    QVERIFY(!label->wordWrap());
+    QVERIFY(!label->text().contains(QLatin1Char('\n')));
+    const QFontMetrics metrics(label->font());
+    QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+    QVERIFY(metrics.height() <= label->height());
+}
+
+void TestAboutWindow::everyCloseEnablesMainWindowFirst_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+
+    QTest::addRow("OK clicked") << "click OK" << "" << 0;
+    QTest::addRow("Return on OK") << "key" << "Command1" << int(Qt::Key_Return);
+    QTest::addRow("Return on the panel") << "key" << "Picture1" << int(Qt::Key_Return);
+    QTest::addRow("Enter on the banner") << "key" << "Picture2" << int(Qt::Key_Enter);
+    QTest::addRow("Return on the emblem") << "key" << "Picture3" << int(Qt::Key_Return);
+    QTest::addRow("close box") << "close box" << "" << 0;
+    QTest::addRow("close()") << "close" << "" << 0;
+}
+
+void TestAboutWindow::everyCloseEnablesMainWindowFirst()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+
+    QPointer<Form2> about = openAbout();
+    QVERIFY(about);
+    GoneWatcher watcher(about, m_main.get());
+
+    if (how == QLatin1String("click OK")) {
+        QTest::mouseClick(control<QPushButton>(about, QStringLiteral("Command1")), Qt::LeftButton);
+    } else if (how == QLatin1String("key")) {
+        QWidget* target = control(about, focus);
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), target);
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+    } else if (how == QLatin1String("close box")) {
+        // What the window manager's close box asks of the window.
+        about->windowHandle()->close();
+    } else {
+        QVERIFY(about->close());
+    }
+
+    QVERIFY(watcher.hidden);
+    QVERIFY(watcher.enabledWhenHidden);
+    flushDeletes();
+    QVERIFY(about.isNull());
+    QVERIFY(watcher.enabledWhenDestroyed);
+    QVERIFY(m_main->isEnabled());
+    QVERIFY(aboutWindows().isEmpty());
+}
+
+void TestAboutWindow::escapeLeavesItOpen_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addRow("on OK") << "Command1";
+    QTest::addRow("on the panel") << "Picture1";
+}
+
+void TestAboutWindow::escapeLeavesItOpen()
+{
+    QFETCH(QString, focus);
+    QPointer<Form2> about = openAbout();
+    QVERIFY(about);
+    QWidget* target = control(about, focus);
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(target, Qt::Key_Escape);
+    flushDeletes();
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    QVERIFY(!m_main->isEnabled());
+}
+
+void TestAboutWindow::keyboardNeverReachesTheLink()
+{
+    Form2* about = openAbout();
+    QVERIFY(about);
+    // Focus starts on the first control of the definition's tab order, and Tab
+    // goes round the ones that take focus; the labels and the frame are never among them.
+    QCOMPARE(QApplication::focusWidget(), control(about, QStringLiteral("Picture1")));
+    QStringList visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"Command1", "Picture2", "Picture3", "Picture1"}));
+    QCOMPARE(control(about, QStringLiteral("Label1"))->focusPolicy(), Qt::NoFocus);
+}
+
+// Each row moves the pointer over a list of points, "control:x,y" inside that control.
+void TestAboutWindow::linkColourFollowsThePointer_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QColor>("colour");
+
+    QTest::addRow("as it opens") << QStringList{} << kBlue;
+    QTest::addRow("onto the link") << QStringList{"Label1:100,8"} << kRed;
+    QTest::addRow("onto its first pixel") << QStringList{"Label1:0,0"} << kRed;
+    QTest::addRow("link, then left margin") << QStringList{"Label1:2,8", "Frame1:20,16"} << kBlue;
+    QTest::addRow("link, then right margin") << QStringList{"Label1:190,8", "Frame1:235,16"} << kBlue;
+    QTest::addRow("link, then margin above") << QStringList{"Label1:100,0", "Frame1:130,4"} << kBlue;
+    QTest::addRow("link, then margin below") << QStringList{"Label1:100,16", "Frame1:130,28"} << kBlue;
+    // A fast jump reports no move over the margin.
+    QTest::addRow("jump to the panel") << QStringList{"Label1:100,8", "Picture1:5,110"} << kRed;
+    QTest::addRow("jump to OK") << QStringList{"Label1:100,8", "Command1:30,12"} << kRed;
+    QTest::addRow("jump to the copyright") << QStringList{"Label1:100,8", "Label2:50,8"} << kRed;
+    QTest::addRow("jump, then margin") << QStringList{"Label1:100,8", "Picture2:50,10", "Frame1:5,5"}
+                                       << kBlue;
+    QTest::addRow("margin, then link") << QStringList{"Frame1:5,5", "Label1:100,8"} << kRed;
+}
+
+void TestAboutWindow::linkColourFollowsThePointer()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QColor, colour);
+    Form2* about = openAbout();
+    QVERIFY(about);
+    for (const QString& step : path) {
+        const QStringList parts = step.split(QRegularExpression(QStringLiteral("[:,]")));
+        moveOver(about, parts[0], QPoint(parts[1].toInt(), parts[2].toInt()));
+    }
+    QCOMPARE(control(about, QStringLiteral("Label1"))->palette().color(QPalette::WindowText), colour);
+}
+
+void TestAboutWindow::linkOpensTheAddressOnEachClick()
+{
+    Form2* about = openAbout();
+    QVERIFY(about);
+    const QUrl address(control<QLabel>(about, QStringLiteral("Label1"))->text());
+
+    // Clicks on the margin, and a press dragged off the link, open nothing.
+    clickOn(about, QStringLiteral("Frame1"), QPoint(5, 5));
+    const QPoint onLink = control(about, QStringLiteral("Label1"))->mapTo(about, QPoint(100, 8));
+    QTest::mousePress(about->windowHandle(), Qt::LeftButton, {}, onLink);
+    QTest::mouseMove(about->windowHandle(), onLink - QPoint(0, 40));
+    QTest::mouseRelease(about->windowHandle(), Qt::LeftButton, {}, onLink - QPoint(0, 40));
+    QVERIFY(m_desktop->opened.isEmpty());
+
+    clickOn(about, QStringLiteral("Label1"), QPoint(100, 8));
+    clickOn(about, QStringLiteral("Label1"), QPoint(10, 4));
+    QCOMPARE(m_desktop->opened, (QList<QUrl>{address, address}));
+    QVERIFY(m_desktop->failures.isEmpty());
+    QVERIFY(about->isVisible());
+    QVERIFY(!m_main->isEnabled());
+}
+
+void TestAboutWindow::failingBrowserIsReportedAndNothingEnds()
+{
+    m_desktop->browserWorks = false;
+    QPointer<Form2> about = openAbout();
+    QVERIFY(about);
+    const QString address = control<QLabel>(about, QStringLiteral("Label1"))->text();
+
+    clickOn(about, QStringLiteral("Label1"), QPoint(100, 8));
+    QCOMPARE(m_desktop->opened.size(), 1);
+    QCOMPARE(m_desktop->failures.size(), 1);
+    QVERIFY(m_desktop->failures.first().contains(address));
+    QVERIFY(m_desktop->failures.first().contains(QStringLiteral("no browser in this test")));
+    flushDeletes();
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    QVERIFY(!m_main->isEnabled());
+
+    // The window still closes as usual afterwards.
+    QTest::mouseClick(control<QPushButton>(about, QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(m_main->isEnabled());
+}
+
+void TestAboutWindow::reopeningStartsAfreshWithTheLinkBlue()
+{
+    QPointer<Form2> first = openAbout();
+    QVERIFY(first);
+    moveOver(first, QStringLiteral("Label1"), QPoint(100, 8));
+    QCOMPARE(control(first, QStringLiteral("Label1"))->palette().color(QPalette::WindowText), kRed);
+    QTest::mouseClick(control<QPushButton>(first, QStringLiteral("Command1")), Qt::LeftButton);
+    flushDeletes();
+    QVERIFY(first.isNull());
+
+    Form2* second = openAbout();
+    QVERIFY(second);
+    QVERIFY(!m_main->isEnabled());
+    QCOMPARE(m_desktop->keptAbove.size(), 2);
+    auto* link = control<QLabel>(second, QStringLiteral("Label1"));
+    QCOMPARE(link->palette().color(QPalette::WindowText), kBlue);
+    // What the user sees: the underline is drawn in pure blue, and nothing in red.
+    const QImage shown = link->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    bool blue = false;
+    bool red = false;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            blue = blue || shown.pixel(x, y) == kBlue.rgb();
+            red = red || shown.pixel(x, y) == kRed.rgb();
+        }
+    }
+    QVERIFY(blue);
+    QVERIFY(!red);
+}
+
+QTEST_MAIN(TestAboutWindow)
+#include "tst_about_window.moc"
