@@ -19,12 +19,13 @@ void preferX11OnWayland()
     if (chosen && *chosen)
         return;
     const char* session = std::getenv("XDG_SESSION_TYPE");
-    const bool wayland = (session && std::string_view(session) == "wayland") || std::getenv("WAYLAND_DISPLAY");
+    const bool wayland
+        = (session && std::string_view(session) == "wayland") || std::getenv("WAYLAND_DISPLAY");
     if (wayland && std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {

@@ -4,7 +4,7 @@ namespace suujimikke {
 
 CardNumbers CardNumbersOf(int card)
 {
-    CardNumbers numbers{};
+    CardNumbers numbers {};
     if (card < 1 || card > kCardCount)
         return numbers;
     std::size_t next = 0;
@@ -42,11 +42,10 @@ ResultCode DeduceResult(const AnswerSet& answers)
 
 std::string ResultPicturePath(ResultCode code)
 {
-    const bool named = (code >= 1 && code <= kLargestNumber) || code == kStartingCode
-                       || code == kErrorCode;
+    const bool named = (code >= 1 && code <= kLargestNumber) || code == kStartingCode || code == kErrorCode;
     if (!named)
         return {};
     return "data/number-d-" + std::to_string(code) + ".gif";
 }
 
-}  // namespace suujimikke
+} // namespace suujimikke

@@ -26,7 +26,10 @@ inline constexpr int kLargestNumber = 31;
 using CardNumbers = std::array<int, kNumbersPerCard>;
 
 // Card k (1 to 5) weighs 2^(k-1).
-constexpr int CardWeight(int card) { return 1 << (card - 1); }
+constexpr int CardWeight(int card)
+{
+    return 1 << (card - 1);
+}
 
 // The sixteen numbers of card k in ascending order, the order of its 4 x 4 grid
 // read row by row.
@@ -42,4 +45,4 @@ ResultCode DeduceResult(const AnswerSet& answers);
 // "data/number-d-<code>.gif"; empty for a code that names no picture.
 std::string ResultPicturePath(ResultCode code);
 
-}  // namespace suujimikke
+} // namespace suujimikke

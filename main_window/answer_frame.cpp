@@ -7,12 +7,12 @@ namespace suujimikke {
 
 namespace {
 
-QPushButton* makeAnswerButton(QWidget* frame, const QString& name, QPoint place, const char* caption,
-                              const char* toolTip)
+QPushButton* makeAnswerButton(
+    QWidget* frame, const QString& name, QPoint place, const char* caption, const char* toolTip)
 {
     auto* button = new QPushButton(QString::fromUtf8(caption), frame);
     button->setObjectName(name);
-    button->setGeometry(toPixels({place.x(), place.y(), form1::kButtonWidth, form1::kButtonHeight}));
+    button->setGeometry(toPixels({ place.x(), place.y(), form1::kButtonWidth, form1::kButtonHeight }));
     button->setCheckable(true);
     button->setAutoDefault(false);
     button->setFont(brushFont(form1::kButtonFontPoints, true));
@@ -23,17 +23,15 @@ QPushButton* makeAnswerButton(QWidget* frame, const QString& name, QPoint place,
     return button;
 }
 
-}  // namespace
+} // namespace
 
 AnswerFrame::AnswerFrame(QWidget* page, int card)
     : PlainFrame(page, QString::fromUtf8(form1::kAnswerPairs[card - 1].frameName),
-                 form1::kAnswerPairs[card - 1].frame, toQColor(form1::kAnswerFrameBackground)),
+        form1::kAnswerPairs[card - 1].frame, toQColor(form1::kAnswerFrameBackground)),
       m_present(makeAnswerButton(this, QStringLiteral("Card%1_1").arg(card),
-                                 form1::kAnswerPairs[card - 1].presentPlace, form1::kPresentCaption,
-                                 form1::kPresentToolTip)),
+          form1::kAnswerPairs[card - 1].presentPlace, form1::kPresentCaption, form1::kPresentToolTip)),
       m_absent(makeAnswerButton(this, QStringLiteral("Card%1_2").arg(card),
-                                form1::kAnswerPairs[card - 1].absentPlace, form1::kAbsentCaption,
-                                form1::kAbsentToolTip)),
+          form1::kAnswerPairs[card - 1].absentPlace, form1::kAbsentCaption, form1::kAbsentToolTip)),
       m_pair(this)
 {
     const QString cardName = QString::fromUtf8(form1::kTabCaptions[card - 1]) + QStringLiteral("のカード");
@@ -62,4 +60,4 @@ void AnswerFrame::release()
     m_pair.setExclusive(true);
 }
 
-}  // namespace suujimikke
+} // namespace suujimikke

@@ -32,4 +32,4 @@ private:
     QButtonGroup m_pair;
 };
 
-}  // namespace suujimikke
+} // namespace suujimikke

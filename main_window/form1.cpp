@@ -23,7 +23,8 @@ QString cardDescription(int card)
     QStringList numbers;
     for (int number : CardNumbersOf(card))
         numbers << QString::number(number);
-    return QStringLiteral("%1のカード: %2").arg(QString::fromUtf8(kTabCaptions[card - 1]), numbers.join(QStringLiteral("、")));
+    return QStringLiteral("%1のカード: %2")
+        .arg(QString::fromUtf8(kTabCaptions[card - 1]), numbers.join(QStringLiteral("、")));
 }
 
 QString resultDescription(ResultCode code)
@@ -41,7 +42,7 @@ Form1::Form1(Desktop& desktop) : m_desktop(desktop)
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowIcon(pictures::windowIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // An in-window menu bar, so the inner area below it keeps its size on desktops
     // with a global menu.
@@ -57,10 +58,11 @@ Form1::Form1(Desktop& desktop) : m_desktop(desktop)
     setCentralWidget(surface);
 
     // Line2 first, so that the tab control covers all of it but its right end.
-    new Line(surface, QStringLiteral("Line2"), kLine2From, kLine2To, toQColor(kSystemButtonHighlight, palette()));
+    new Line(
+        surface, QStringLiteral("Line2"), kLine2From, kLine2To, toQColor(kSystemButtonHighlight, palette()));
 
-    m_SSTab2 = new TabControl(surface, QStringLiteral("SSTab2"), toPixels(kTabControl), px(kTabHeight),
-                              px(kTabLargestWidth));
+    m_SSTab2 = new TabControl(
+        surface, QStringLiteral("SSTab2"), toPixels(kTabControl), px(kTabHeight), px(kTabLargestWidth));
     QPalette tabPalette = m_SSTab2->palette();
     tabPalette.setColor(QPalette::Window, toQColor(kTabBackground));
     tabPalette.setColor(QPalette::Button, toQColor(kTabBackground));
@@ -75,12 +77,12 @@ Form1::Form1(Desktop& desktop) : m_desktop(desktop)
         buildCardPage(tab);
     }
     new Line(m_SSTab2->page(0), QStringLiteral("Line1"), kLine1From, kLine1To,
-             toQColor(kSystemButtonShadow, palette()));
+        toQColor(kSystemButtonShadow, palette()));
 
-    auto* resultFrame = new PlainFrame(surface, QStringLiteral("Frame1"), kResultFrame,
-                                       toQColor(kResultFrameBackground));
+    auto* resultFrame
+        = new PlainFrame(surface, QStringLiteral("Frame1"), kResultFrame, toQColor(kResultFrameBackground));
     m_Picture100 = new PictureBox(resultFrame, QStringLiteral("Picture100"), kResultBox,
-                                  toQColor(kSystemButtonFace, palette()), PictureBox::Border::Sunken);
+        toQColor(kSystemButtonFace, palette()), PictureBox::Border::Sunken);
     m_Picture100->setToolTip(QString::fromUtf8(kResultBoxToolTip));
     m_Picture100->setPixmap(pictures::startingPicture());
     m_Picture100->setAccessibleName(resultDescription(kStartingCode));
@@ -102,17 +104,17 @@ void Form1::buildCardPage(int tab)
     const QString index = QStringLiteral("(%1)").arg(tab);
 
     m_Picture13[tab] = new PictureBox(page, QStringLiteral("Picture13") + index, kPagePanel,
-                                      toQColor(kPagePanelBackground), PictureBox::Border::Sunken);
+        toQColor(kPagePanelBackground), PictureBox::Border::Sunken);
     m_Picture13[tab]->setAccessibleName(cardDescription(card));
-    auto* grid = new PlainFrame(m_Picture13[tab], QStringLiteral("Frame7") + index, kGridPanel,
-                                toQColor(kGridPanelBackground));
+    auto* grid = new PlainFrame(
+        m_Picture13[tab], QStringLiteral("Frame7") + index, kGridPanel, toQColor(kGridPanelBackground));
     const QColor buttonFace = toQColor(kSystemButtonFace, palette());
     for (int i = 0; i < 16; ++i) {
         const int row = i / 4;
         const int column = i % 4;
         auto* cell = new PictureBox(grid, QString::fromUtf8(kCellNames[tab][i]),
-                                    {kCellEdges[column], kCellEdges[row], kCellSize, kCellSize}, buttonFace,
-                                    PictureBox::Border::Sunken);
+            { kCellEdges[column], kCellEdges[row], kCellSize, kCellSize }, buttonFace,
+            PictureBox::Border::Sunken);
         const int number = CardCellNumber(card, row + 1, column + 1);
         cell->setPixmap(pictures::numberPicture(number));
         cell->setAccessibleName(QString::number(number));
@@ -125,7 +127,7 @@ void Form1::buildCommands(QWidget* surface)
     const auto makeCommand = [surface](const CommandLayout& layout) {
         auto* button = new QPushButton(QString::fromUtf8(layout.caption), surface);
         button->setObjectName(QString::fromUtf8(layout.name));
-        button->setGeometry(toPixels({layout.place.x(), layout.place.y(), kButtonWidth, kButtonHeight}));
+        button->setGeometry(toPixels({ layout.place.x(), layout.place.y(), kButtonWidth, kButtonHeight }));
         button->setFont(brushFont(kButtonFontPoints, false));
         button->setToolTip(QString::fromUtf8(layout.toolTip));
         button->setAutoDefault(false);
@@ -144,7 +146,7 @@ void Form1::buildCommands(QWidget* surface)
 
 void Form1::setFocusOrder()
 {
-    QList<QWidget*> order{m_SSTab2->tabBar(), m_Command1, m_Tansaku, m_Command3};
+    QList<QWidget*> order { m_SSTab2->tabBar(), m_Command1, m_Tansaku, m_Command3 };
     for (AnswerFrame* frame : m_answerFrames)
         order << frame->presentButton() << frame->absentButton();
     for (int i = 1; i < order.size(); ++i)
@@ -191,4 +193,4 @@ void Form1::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-}  // namespace suujimikke
+} // namespace suujimikke

@@ -61,8 +61,8 @@ private:
 
     Desktop& m_desktop;
     TabControl* m_SSTab2 = nullptr;
-    std::array<PictureBox*, 5> m_Picture13{};
-    std::array<AnswerFrame*, 5> m_answerFrames{};
+    std::array<PictureBox*, 5> m_Picture13 {};
+    std::array<AnswerFrame*, 5> m_answerFrames {};
     PictureBox* m_Picture100 = nullptr;
     QPushButton* m_Command3 = nullptr;
     QPushButton* m_Command1 = nullptr;
@@ -71,4 +71,4 @@ private:
     QPointer<Form2> m_aboutWindow;
 };
 
-}  // namespace suujimikke
+} // namespace suujimikke

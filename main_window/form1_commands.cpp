@@ -13,7 +13,7 @@ namespace suujimikke {
 
 AnswerSet Form1::readAnswers() const
 {
-    AnswerSet answers{};
+    AnswerSet answers {};
     for (std::size_t card = 0; card < answers.size(); ++card)
         answers[card] = m_answerFrames[card]->answer();
     return answers;
@@ -27,8 +27,9 @@ void Form1::showResultPicture(ResultCode code)
     const PictureFile file = readPictureFile(path);
     if (file.image.isNull()) {
         // The result box keeps what it showed; the user can mend the file and retry.
-        m_desktop.reportFailure(this, QStringLiteral("画像ファイル「%1」を表示できません。\n%2")
-                                          .arg(QDir::toNativeSeparators(path), file.reason));
+        m_desktop.reportFailure(this,
+            QStringLiteral("画像ファイル「%1」を表示できません。\n%2")
+                .arg(QDir::toNativeSeparators(path), file.reason));
         return;
     }
     m_Picture100->setPixmap(QPixmap::fromImage(file.image));
@@ -67,4 +68,4 @@ Form2* Form1::aboutWindow() const
     return m_aboutWindow;
 }
 
-}  // namespace suujimikke
+} // namespace suujimikke

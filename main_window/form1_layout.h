@@ -18,66 +18,66 @@ inline constexpr DefinedColour kBackground = 0x00400000;
 inline constexpr char kInfoCaption[] = "バージョン情報";
 
 // Line2 lies on the window under the tab control; Line1 on the page of the first tab.
-inline constexpr QPoint kLine1From{0, 0};
-inline constexpr QPoint kLine1To{10050, 0};
-inline constexpr QPoint kLine2From{10050, 15};
-inline constexpr QPoint kLine2To{0, 15};
+inline constexpr QPoint kLine1From { 0, 0 };
+inline constexpr QPoint kLine1To { 10050, 0 };
+inline constexpr QPoint kLine2From { 10050, 15 };
+inline constexpr QPoint kLine2To { 0, 15 };
 
 // The tab control SSTab2.
-inline constexpr TwipsRect kTabControl{0, 0, 7125, 8655};
+inline constexpr TwipsRect kTabControl { 0, 0, 7125, 8655 };
 inline constexpr int kTabHeight = 900;
 inline constexpr int kTabLargestWidth = 1410;
-inline constexpr std::array<const char*, 5> kTabCaptions{"壱", "弐", "参", "四", "五"};
+inline constexpr std::array<const char*, 5> kTabCaptions { "壱", "弐", "参", "四", "五" };
 inline constexpr double kTabFontPoints = 36;
 inline constexpr DefinedColour kTabCaptionColour = 0x00004000;
 inline constexpr DefinedColour kTabBackground = 0x00C0C0C0;
 inline constexpr char kTabToolTip[] = "壱～五のカードに含まれている該当番号を確認する。";
 
 // Page panel Picture13(i) and grid panel Frame7(i), alike on every page.
-inline constexpr TwipsRect kPagePanel{145, 120, 6825, 6810};
+inline constexpr TwipsRect kPagePanel { 145, 120, 6825, 6810 };
 inline constexpr DefinedColour kPagePanelBackground = 0x00400000;
-inline constexpr TwipsRect kGridPanel{120, 120, 6495, 6495};
+inline constexpr TwipsRect kGridPanel { 120, 120, 6495, 6495 };
 inline constexpr DefinedColour kGridPanelBackground = 0x00008000;
 
 // The 4 x 4 cells of a grid panel; neighbours overlap by one pixel.
 inline constexpr int kCellSize = 1575;
-inline constexpr std::array<int, 4> kCellEdges{120, 1680, 3240, 4800};
+inline constexpr std::array<int, 4> kCellEdges { 120, 1680, 3240, 4800 };
 
 // Cell names by card, row by row from the top, left to right.
-inline constexpr std::array<std::array<const char*, 16>, 5> kCellNames{{
-    {"Picture14(0)", "Picture7", "Picture8", "Picture15", "Picture16", "Picture17", "Picture18",
-     "Picture19", "Picture20", "Picture21", "Picture22", "Picture27", "Picture24", "Picture25",
-     "Picture26", "Picture1"},
-    {"Picture14(1)", "Picture29", "Picture30", "Picture31", "Picture32", "Picture33", "Picture34",
-     "Picture36", "Picture38", "Picture39", "Picture40", "Picture41", "Picture42", "Picture43",
-     "Picture44", "Picture47"},
-    {"Picture14(2)", "Picture48", "Picture49", "Picture50", "Picture51", "Picture52", "Picture53",
-     "Picture54", "Picture55", "Picture56", "Picture57", "Picture58", "Picture59", "Picture60",
-     "Picture61", "Picture62"},
-    {"Picture73", "Picture74", "Picture71", "Picture66", "Picture75", "Picture76", "Picture68",
-     "Picture70", "Picture77", "Picture69", "Picture72", "Picture67", "Picture95", "Picture65",
-     "Picture64", "Picture63"},
-    {"Picture90", "Picture91", "Picture92", "Picture96", "Picture89", "Picture86", "Picture87",
-     "Picture88", "Picture81", "Picture82", "Picture83", "Picture84", "Picture79", "Picture85",
-     "Picture97", "Picture99"},
-}};
+inline constexpr std::array<std::array<const char*, 16>, 5> kCellNames { {
+    { "Picture14(0)", "Picture7", "Picture8", "Picture15", "Picture16", "Picture17", "Picture18", "Picture19",
+        "Picture20", "Picture21", "Picture22", "Picture27", "Picture24", "Picture25", "Picture26",
+        "Picture1" },
+    { "Picture14(1)", "Picture29", "Picture30", "Picture31", "Picture32", "Picture33", "Picture34",
+        "Picture36", "Picture38", "Picture39", "Picture40", "Picture41", "Picture42", "Picture43",
+        "Picture44", "Picture47" },
+    { "Picture14(2)", "Picture48", "Picture49", "Picture50", "Picture51", "Picture52", "Picture53",
+        "Picture54", "Picture55", "Picture56", "Picture57", "Picture58", "Picture59", "Picture60",
+        "Picture61", "Picture62" },
+    { "Picture73", "Picture74", "Picture71", "Picture66", "Picture75", "Picture76", "Picture68", "Picture70",
+        "Picture77", "Picture69", "Picture72", "Picture67", "Picture95", "Picture65", "Picture64",
+        "Picture63" },
+    { "Picture90", "Picture91", "Picture92", "Picture96", "Picture89", "Picture86", "Picture87", "Picture88",
+        "Picture81", "Picture82", "Picture83", "Picture84", "Picture79", "Picture85", "Picture97",
+        "Picture99" },
+} };
 
 // The answer pair of each card, in a frame of the page's colour.
 struct AnswerPairLayout
 {
     const char* frameName;
     TwipsRect frame;
-    QPoint presentPlace;  // "ある", in the frame
-    QPoint absentPlace;   // "ない", in the frame
+    QPoint presentPlace; // "ある", in the frame
+    QPoint absentPlace; // "ない", in the frame
 };
 
-inline constexpr std::array<AnswerPairLayout, 5> kAnswerPairs{{
-    {"Frame2", {1200, 7080, 5175, 615}, {720, 0}, {2520, 0}},
-    {"Frame3", {1080, 6960, 4935, 735}, {840, 120}, {2640, 120}},
-    {"Frame5", {1680, 6960, 3975, 735}, {240, 120}, {2040, 120}},
-    {"Frame8", {1320, 6960, 4335, 735}, {600, 120}, {2400, 120}},
-    {"Frame9", {1680, 6960, 3975, 615}, {240, 120}, {2040, 120}},
-}};
+inline constexpr std::array<AnswerPairLayout, 5> kAnswerPairs { {
+    { "Frame2", { 1200, 7080, 5175, 615 }, { 720, 0 }, { 2520, 0 } },
+    { "Frame3", { 1080, 6960, 4935, 735 }, { 840, 120 }, { 2640, 120 } },
+    { "Frame5", { 1680, 6960, 3975, 735 }, { 240, 120 }, { 2040, 120 } },
+    { "Frame8", { 1320, 6960, 4335, 735 }, { 600, 120 }, { 2400, 120 } },
+    { "Frame9", { 1680, 6960, 3975, 615 }, { 240, 120 }, { 2040, 120 } },
+} };
 inline constexpr DefinedColour kAnswerFrameBackground = 0x00C0C0C0;
 
 inline constexpr int kButtonWidth = 1335;
@@ -91,9 +91,9 @@ inline constexpr char kPresentToolTip[] = "該当番号が有れば押す。";
 inline constexpr char kAbsentToolTip[] = "該当番号が無ければ押す。";
 
 // Result frame and result box.
-inline constexpr TwipsRect kResultFrame{7440, 360, 2175, 2175};
+inline constexpr TwipsRect kResultFrame { 7440, 360, 2175, 2175 };
 inline constexpr DefinedColour kResultFrameBackground = 0x00008000;
-inline constexpr TwipsRect kResultBox{120, 120, 1935, 1935};
+inline constexpr TwipsRect kResultBox { 120, 120, 1935, 1935 };
 inline constexpr char kResultBoxToolTip[] = "該当番号が表示される。";
 
 // Command buttons, one above the other.
@@ -105,8 +105,10 @@ struct CommandLayout
     const char* toolTip;
 };
 
-inline constexpr CommandLayout kExitButton{"Command3", "終了", {7920, 5880}, "ソフトを終了する。"};
-inline constexpr CommandLayout kResetButton{"Command1", "戻る", {7920, 6840}, "初期の状態にリセットする。"};
-inline constexpr CommandLayout kSearchButton{"Tansaku", "探索", {7920, 7800}, "該当番号を探索し、上部に表示する。"};
+inline constexpr CommandLayout kExitButton { "Command3", "終了", { 7920, 5880 }, "ソフトを終了する。" };
+inline constexpr CommandLayout kResetButton { "Command1", "戻る", { 7920, 6840 },
+    "初期の状態にリセットする。" };
+inline constexpr CommandLayout kSearchButton { "Tansaku", "探索", { 7920, 7800 },
+    "該当番号を探索し、上部に表示する。" };
 
-}  // namespace suujimikke::form1
+} // namespace suujimikke::form1

@@ -36,10 +36,10 @@ bool swallowsToolTip(QWidget& widget, QEvent* event)
     return true;
 }
 
-}  // namespace
+} // namespace
 
-PictureBox::PictureBox(QWidget* parent, const QString& name, const TwipsRect& place,
-                       const QColor& background, Border border)
+PictureBox::PictureBox(
+    QWidget* parent, const QString& name, const TwipsRect& place, const QColor& background, Border border)
     : QLabel(parent)
 {
     setObjectName(name);
@@ -59,8 +59,7 @@ bool PictureBox::event(QEvent* event)
     return swallowsToolTip(*this, event) || QLabel::event(event);
 }
 
-PlainFrame::PlainFrame(QWidget* parent, const QString& name, const TwipsRect& place,
-                       const QColor& background)
+PlainFrame::PlainFrame(QWidget* parent, const QString& name, const TwipsRect& place, const QColor& background)
     : QWidget(parent)
 {
     setObjectName(name);
@@ -81,7 +80,7 @@ Line::Line(QWidget* parent, const QString& name, QPoint from, QPoint to, const Q
     const QPoint b(px(to.x()), px(to.y()));
     // Both end points belong to the line, so a horizontal line is one pixel high.
     const QRect span(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                     QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+        QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
     // Like every other control, measured from inside the parent's border.
     setGeometry(parent ? span.translated(parent->contentsRect().topLeft()) : span);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -93,4 +92,4 @@ void Line::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), m_colour);
 }
 
-}  // namespace suujimikke
+} // namespace suujimikke

@@ -24,7 +24,7 @@ class PictureBox : public QLabel
 public:
     enum class Border { None, Sunken };
     PictureBox(QWidget* parent, const QString& name, const TwipsRect& place, const QColor& background,
-               Border border);
+        Border border);
 
 protected:
     bool event(QEvent* event) override;
@@ -57,4 +57,4 @@ private:
     QColor m_colour;
 };
 
-}  // namespace suujimikke
+} // namespace suujimikke

@@ -31,4 +31,4 @@ public:
     virtual void reportFailure(QWidget* parent, const QString& message) = 0;
 };
 
-}  // namespace suujimikke
+} // namespace suujimikke

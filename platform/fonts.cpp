@@ -14,8 +14,8 @@ int pointsToPixels(double points)
 QFont brushFont(double points, bool italic)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("AoyagiKouzanFontT"), QStringLiteral("KouzanBrushFont"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+    font.setFamilies({ QStringLiteral("AoyagiKouzanFontT"), QStringLiteral("KouzanBrushFont"),
+        QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP") });
     font.setPixelSize(pointsToPixels(points));
     font.setItalic(italic);
     font.setWeight(QFont::Normal);
@@ -25,12 +25,12 @@ QFont brushFont(double points, bool italic)
 QFont linkFont(double points)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
-                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")});
+    font.setFamilies({ QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
+        QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic") });
     font.setPixelSize(pointsToPixels(points));
     font.setWeight(QFont::Normal);
     font.setUnderline(true);
     return font;
 }
 
-}  // namespace suujimikke
+} // namespace suujimikke

@@ -16,4 +16,4 @@ QFont linkFont(double points);
 // Points at 96 dots per inch to pixels.
 int pointsToPixels(double points);
 
-}  // namespace suujimikke
+} // namespace suujimikke

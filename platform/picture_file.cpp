@@ -15,7 +15,7 @@ constexpr qint64 kLargestPixelCount = 4096LL * 4096LL;
 
 PictureFile failure(const QString& reason)
 {
-    return PictureFile{QImage(), reason};
+    return PictureFile { QImage(), reason };
 }
 
 struct GifOutline
@@ -57,11 +57,11 @@ GifOutline outlineGif(const QByteArray& bytes)
             outline.complete = hasImage;
             return outline;
         }
-        if (introducer == 0x21) {  // extension: label, then sub-blocks
+        if (introducer == 0x21) { // extension: label, then sub-blocks
             ++at;
             if (!skipSubBlocks())
                 return outline;
-        } else if (introducer == 0x2C) {  // image: descriptor, colour table, LZW data
+        } else if (introducer == 0x2C) { // image: descriptor, colour table, LZW data
             if (at + 9 > size)
                 return outline;
             const quint8 flags = byte(at + 8);
@@ -76,7 +76,7 @@ GifOutline outlineGif(const QByteArray& bytes)
     return outline;
 }
 
-}  // namespace
+} // namespace
 
 PictureFile readPictureFile(const QString& path)
 {
@@ -84,7 +84,8 @@ PictureFile readPictureFile(const QString& path)
     if (!info.exists()) {
         const QFileInfo folder(info.path());
         if (!folder.isDir())
-            return failure(QStringLiteral("フォルダ「%1」が見つかりません。").arg(QDir::toNativeSeparators(info.path())));
+            return failure(QStringLiteral("フォルダ「%1」が見つかりません。")
+                               .arg(QDir::toNativeSeparators(info.path())));
         return failure(QStringLiteral("ファイルが見つかりません。"));
     }
     if (info.isDir())
@@ -116,12 +117,13 @@ PictureFile readPictureFile(const QString& path)
         return failure(QStringLiteral("画像ファイルではないか、壊れています。"));
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kLargestPixelCount)
-        return failure(QStringLiteral("画像が大きすぎます（%1 x %2 ピクセル）。").arg(size.width()).arg(size.height()));
+        return failure(
+            QStringLiteral("画像が大きすぎます（%1 x %2 ピクセル）。").arg(size.width()).arg(size.height()));
 
     QImage image = reader.read();
     if (image.isNull())
         return failure(QStringLiteral("画像が壊れています（%1）。").arg(reader.errorString()));
-    return PictureFile{image, QString()};
+    return PictureFile { image, QString() };
 }
 
-}  // namespace suujimikke
+} // namespace suujimikke

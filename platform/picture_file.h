@@ -10,10 +10,10 @@ namespace suujimikke {
 
 struct PictureFile
 {
-    QImage image;    // null when the file could not be read
-    QString reason;  // why not, for the user
+    QImage image; // null when the file could not be read
+    QString reason; // why not, for the user
 };
 
 PictureFile readPictureFile(const QString& path);
 
-}  // namespace suujimikke
+} // namespace suujimikke

@@ -27,12 +27,12 @@ void QtDesktop::beep()
             m_sound = nullptr;
         else
             ca_context_change_props(m_sound, CA_PROP_APPLICATION_NAME, "すうじみっけ", CA_PROP_APPLICATION_ID,
-                                    "jp.example.suujimikke", nullptr);
+                "jp.example.suujimikke", nullptr);
     }
     if (m_sound
-        && ca_context_play(m_sound, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "該当番号なし",
-                           nullptr)
-               == CA_SUCCESS)
+        && ca_context_play(
+               m_sound, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "該当番号なし", nullptr)
+            == CA_SUCCESS)
         return;
     QApplication::beep();
 }
@@ -45,15 +45,15 @@ void QtDesktop::keepAbove(QWidget& window)
 
 bool QtDesktop::openAddress(const QUrl& address, QString& error)
 {
-    if (!address.isValid() || (address.scheme() != QLatin1String("https")
-                                && address.scheme() != QLatin1String("http"))) {
+    if (!address.isValid()
+        || (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))) {
         error = QStringLiteral("アドレスが正しくありません: %1").arg(address.toString());
         return false;
     }
     // The address is handed over as one argument, never through a shell.
     QProcess opener;
     opener.setProgram(QStringLiteral("xdg-open"));
-    opener.setArguments({address.toString(QUrl::FullyEncoded)});
+    opener.setArguments({ address.toString(QUrl::FullyEncoded) });
     opener.setStandardInputFile(QProcess::nullDevice());
     if (!opener.startDetached()) {
         error = opener.errorString();
@@ -67,4 +67,4 @@ void QtDesktop::reportFailure(QWidget* parent, const QString& message)
     QMessageBox::warning(parent, QStringLiteral("すうじみっけ"), message);
 }
 
-}  // namespace suujimikke
+} // namespace suujimikke

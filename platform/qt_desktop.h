@@ -23,8 +23,8 @@ public:
     void reportFailure(QWidget* parent, const QString& message) override;
 
 private:
-    ca_context* m_sound = nullptr;  // opened at the first beep, not at start-up
+    ca_context* m_sound = nullptr; // opened at the first beep, not at start-up
     bool m_soundTried = false;
 };
 
-}  // namespace suujimikke
+} // namespace suujimikke

@@ -4,8 +4,7 @@
 
 namespace suujimikke {
 
-FixedTabBar::FixedTabBar(QWidget* parent, QSize largestTab)
-    : QTabBar(parent), m_largestTab(largestTab)
+FixedTabBar::FixedTabBar(QWidget* parent, QSize largestTab) : QTabBar(parent), m_largestTab(largestTab)
 {
     setShape(QTabBar::RoundedSouth);
     setDrawBase(false);
@@ -25,8 +24,8 @@ QSize FixedTabBar::minimumTabSizeHint(int index) const
     return tabSizeHint(index);
 }
 
-TabControl::TabControl(QWidget* parent, const QString& name, const QRect& place, int stripHeight,
-                       int largestTabWidth)
+TabControl::TabControl(
+    QWidget* parent, const QString& name, const QRect& place, int stripHeight, int largestTabWidth)
     : QWidget(parent),
       m_tabBar(new FixedTabBar(this, QSize(largestTabWidth, stripHeight))),
       m_stripHeight(stripHeight)
@@ -43,7 +42,7 @@ TabControl::TabControl(QWidget* parent, const QString& name, const QRect& place,
     auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
     auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
     auto* previousAlt = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
-    for (QShortcut* shortcut : {next, previous, previousAlt})
+    for (QShortcut* shortcut : { next, previous, previousAlt })
         shortcut->setContext(Qt::WindowShortcut);
     connect(next, &QShortcut::activated, this, [this] { step(1); });
     connect(previous, &QShortcut::activated, this, [this] { step(-1); });
@@ -103,4 +102,4 @@ void TabControl::step(int by)
         setCurrentIndex((currentIndex() + by + count()) % count());
 }
 
-}  // namespace suujimikke
+} // namespace suujimikke

@@ -30,8 +30,8 @@ class TabControl : public QWidget
     Q_OBJECT
 public:
     // `stripHeight` is the height of the tab row, `largestTabWidth` the widest a tab gets.
-    TabControl(QWidget* parent, const QString& name, const QRect& place, int stripHeight,
-               int largestTabWidth);
+    TabControl(
+        QWidget* parent, const QString& name, const QRect& place, int stripHeight, int largestTabWidth);
 
     // Adds a page with its tab; the returned page owns the controls placed on it.
     QWidget* addPage(const QString& caption);
@@ -53,4 +53,4 @@ private:
     int m_stripHeight;
 };
 
-}  // namespace suujimikke
+} // namespace suujimikke

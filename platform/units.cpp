@@ -21,4 +21,4 @@ QColor toQColor(DefinedColour colour, const QPalette& palette)
     }
 }
 
-}  // namespace suujimikke
+} // namespace suujimikke

@@ -43,4 +43,4 @@ inline constexpr DefinedColour kSystemWindowText = 0x80000008;
 
 QColor toQColor(DefinedColour colour, const QPalette& palette = QPalette());
 
-}  // namespace suujimikke
+} // namespace suujimikke

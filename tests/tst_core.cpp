@@ -12,7 +12,7 @@ constexpr auto U = AnswerState::Unanswered;
 constexpr auto P = AnswerState::Present;
 constexpr auto A = AnswerState::Absent;
 
-}  // namespace
+} // namespace
 
 class TestCore : public QObject
 {
@@ -33,16 +33,16 @@ void TestCore::deduceResult_data()
     QTest::addColumn<AnswerSet>("answers");
     QTest::addColumn<int>("expected");
 
-    QTest::addRow("nothing answered") << AnswerSet{U, U, U, U, U} << 101;
-    QTest::addRow("all present") << AnswerSet{P, P, P, P, P} << 31;
-    QTest::addRow("card 1 only") << AnswerSet{P, A, A, A, A} << 1;
-    QTest::addRow("card 5 only") << AnswerSet{A, A, A, A, P} << 16;
-    QTest::addRow("cards 1 and 3") << AnswerSet{P, A, P, A, A} << 5;
-    QTest::addRow("cards 1, 2 and 5") << AnswerSet{P, P, A, A, P} << 19;
-    QTest::addRow("all absent") << AnswerSet{A, A, A, A, A} << 101;
-    QTest::addRow("card 5 unanswered") << AnswerSet{P, P, P, P, U} << 101;
-    QTest::addRow("card 1 unanswered") << AnswerSet{U, P, P, P, P} << 101;
-    QTest::addRow("unanswered between absents") << AnswerSet{A, A, U, A, A} << 101;
+    QTest::addRow("nothing answered") << AnswerSet { U, U, U, U, U } << 101;
+    QTest::addRow("all present") << AnswerSet { P, P, P, P, P } << 31;
+    QTest::addRow("card 1 only") << AnswerSet { P, A, A, A, A } << 1;
+    QTest::addRow("card 5 only") << AnswerSet { A, A, A, A, P } << 16;
+    QTest::addRow("cards 1 and 3") << AnswerSet { P, A, P, A, A } << 5;
+    QTest::addRow("cards 1, 2 and 5") << AnswerSet { P, P, A, A, P } << 19;
+    QTest::addRow("all absent") << AnswerSet { A, A, A, A, A } << 101;
+    QTest::addRow("card 5 unanswered") << AnswerSet { P, P, P, P, U } << 101;
+    QTest::addRow("card 1 unanswered") << AnswerSet { U, P, P, P, P } << 101;
+    QTest::addRow("unanswered between absents") << AnswerSet { A, A, U, A, A } << 101;
 }
 
 void TestCore::deduceResult()
@@ -58,15 +58,15 @@ void TestCore::everyCompleteAnswerSetNamesItsNumber()
 {
     // The deck's rows as the window definition lists them, card by card.
     const int deck[5][16] = {
-        {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31},
-        {2, 3, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 30, 31},
-        {4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31},
-        {8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31},
-        {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31},
+        { 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31 },
+        { 2, 3, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 30, 31 },
+        { 4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31 },
+        { 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31 },
+        { 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31 },
     };
     QSet<int> reached;
     for (int mask = 0; mask < 32; ++mask) {
-        AnswerSet answers{};
+        AnswerSet answers {};
         for (int card = 0; card < 5; ++card)
             answers[card] = (mask >> card) & 1 ? P : A;
         const int result = DeduceResult(answers);
@@ -76,8 +76,8 @@ void TestCore::everyCompleteAnswerSetNamesItsNumber()
         }
         QVERIFY2(result >= 1 && result <= 31, qPrintable(QString::number(result)));
         for (int card = 0; card < 5; ++card) {
-            const bool onCard = std::find(std::begin(deck[card]), std::end(deck[card]), result)
-                                != std::end(deck[card]);
+            const bool onCard
+                = std::find(std::begin(deck[card]), std::end(deck[card]), result) != std::end(deck[card]);
             QCOMPARE(onCard, answers[card] == P);
         }
         reached.insert(result);
@@ -113,12 +113,11 @@ void TestCore::deck_data()
     QTest::addColumn<int>("card");
     QTest::addColumn<QList<int>>("rows");
 
-    QTest::addRow("壱") << 1 << QList<int>{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
-    QTest::addRow("弐") << 2 << QList<int>{2, 3, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 30, 31};
-    QTest::addRow("参") << 3 << QList<int>{4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31};
-    QTest::addRow("四") << 4 << QList<int>{8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31};
-    QTest::addRow("五") << 5
-                        << QList<int>{16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+    QTest::addRow("壱") << 1 << QList<int> { 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31 };
+    QTest::addRow("弐") << 2 << QList<int> { 2, 3, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 30, 31 };
+    QTest::addRow("参") << 3 << QList<int> { 4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31 };
+    QTest::addRow("四") << 4 << QList<int> { 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31 };
+    QTest::addRow("五") << 5 << QList<int> { 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31 };
 }
 
 void TestCore::deck()

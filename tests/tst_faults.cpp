@@ -48,12 +48,12 @@ QMap<QString, QByteArray> snapshot(const QString& root)
 {
     QMap<QString, QByteArray> entries;
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+        QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
         QByteArray fingerprint = QByteArray::number(info.size()) + ' '
-                                 + QByteArray::number(info.lastModified().toMSecsSinceEpoch());
+            + QByteArray::number(info.lastModified().toMSecsSinceEpoch());
         QFile file(path);
         if (info.isFile() && file.open(QIODevice::ReadOnly))
             fingerprint += ' ' + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
@@ -62,7 +62,7 @@ QMap<QString, QByteArray> snapshot(const QString& root)
     return entries;
 }
 
-}  // namespace
+} // namespace
 
 class TestFaults : public QObject
 {
@@ -94,7 +94,7 @@ void TestFaults::initTestCase()
     QVERIFY(m_workDir.isValid());
     QDir().mkpath(m_workDir.filePath(QStringLiteral("data")));
     const QDir shipped(QStringLiteral(SUUJIMIKKE_SOURCE_DIR "/data"));
-    for (const QString& name : shipped.entryList({QStringLiteral("*.gif")}, QDir::Files))
+    for (const QString& name : shipped.entryList({ QStringLiteral("*.gif") }, QDir::Files))
         QVERIFY(QFile::copy(shipped.filePath(name), m_workDir.filePath(QStringLiteral("data/") + name)));
     m_previousDir = QDir::currentPath();
     QDir::setCurrent(m_workDir.path());

@@ -44,7 +44,7 @@ public:
     {
         QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
         const QDir shipped(QStringLiteral(SUUJIMIKKE_SOURCE_DIR "/data"));
-        for (const QString& name : shipped.entryList({QStringLiteral("*.gif")}, QDir::Files))
+        for (const QString& name : shipped.entryList({ QStringLiteral("*.gif") }, QDir::Files))
             QFile::copy(shipped.filePath(name), file(name));
         QDir::setCurrent(m_dir.path());
     }
@@ -62,7 +62,7 @@ private:
     QString m_previous;
 };
 
-}  // namespace
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -99,8 +99,7 @@ private slots:
     void startsWithoutDataDirectory();
 
 private:
-    template<typename T = QWidget>
-    T* control(const QString& name) const
+    template<typename T = QWidget> T* control(const QString& name) const
     {
         T* found = m_window->findChild<T*>(name);
         if (!found)
@@ -174,7 +173,7 @@ void TestMainWindow::opensInItsStartingState()
         QVERIFY(!button(QStringLiteral("Card%1_2").arg(card))->isChecked());
     }
     QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))),
-             comparable(suujimikke::pictures::startingPicture().toImage()));
+        comparable(suujimikke::pictures::startingPicture().toImage()));
     QCOMPARE(m_window->centralWidget()->size(), QSize(664, 577));
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
     QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -236,9 +235,15 @@ void TestMainWindow::captionsAndToolTips_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("toolTip");
 
-    QTest::addRow("Command3") << "Command3" << "終了" << "ソフトを終了する。";
-    QTest::addRow("Command1") << "Command1" << "戻る" << "初期の状態にリセットする。";
-    QTest::addRow("Tansaku") << "Tansaku" << "探索" << "該当番号を探索し、上部に表示する。";
+    QTest::addRow("Command3") << "Command3"
+                              << "終了"
+                              << "ソフトを終了する。";
+    QTest::addRow("Command1") << "Command1"
+                              << "戻る"
+                              << "初期の状態にリセットする。";
+    QTest::addRow("Tansaku") << "Tansaku"
+                             << "探索"
+                             << "該当番号を探索し、上部に表示する。";
     for (int card = 1; card <= 5; ++card) {
         QTest::addRow("Card%d_1", card) << QStringLiteral("Card%1_1").arg(card) << "ある"
                                         << "該当番号が有れば押す。";
@@ -266,7 +271,7 @@ void TestMainWindow::toolTipOfTheTabControlShowsThroughOnlyWhereNothingCovers()
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
     // The silent controls first, while no tip is showing yet.
-    for (const char* silent : {"Picture13(0)", "Frame7(0)", "Picture14(0)", "Picture1", "Frame2", "Frame1"})
+    for (const char* silent : { "Picture13(0)", "Frame7(0)", "Picture14(0)", "Picture1", "Frame2", "Frame1" })
         QCOMPARE(tipAt(QString::fromLatin1(silent), QPoint(1, 1)), QString());
     const QString tabTip = QStringLiteral("壱～五のカードに含まれている該当番号を確認する。");
     QCOMPARE(tipAt(QStringLiteral("SSTab2_tabs"), QPoint(10, 10)), tabTip);
@@ -287,7 +292,8 @@ void TestMainWindow::focusFollowsTheDefinedOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, (QStringList{"Command1", "Tansaku", "Command3", "Card1_1", "SSTab2_tabs", "Command1"}));
+    QCOMPARE(
+        visited, (QStringList { "Command1", "Tansaku", "Command3", "Card1_1", "SSTab2_tabs", "Command1" }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Card1_1"));
@@ -299,7 +305,7 @@ void TestMainWindow::focusFollowsTheDefinedOrder()
 
 void TestMainWindow::search_data()
 {
-    QTest::addColumn<QString>("answers");  // cards 1 to 5
+    QTest::addColumn<QString>("answers"); // cards 1 to 5
     QTest::addColumn<int>("shown");
     QTest::addColumn<int>("beeps");
 
@@ -375,7 +381,7 @@ void TestMainWindow::absentReleasesPresentOnTheSameCardOnly()
 
 void TestMainWindow::pressedButtonStaysPressed()
 {
-    for (const char* name : {"Card2_1", "Card2_2"}) {
+    for (const char* name : { "Card2_1", "Card2_2" }) {
         showTab(1);
         click(QString::fromLatin1(name));
         click(QString::fromLatin1(name));
@@ -438,14 +444,14 @@ void TestMainWindow::playsTheWholeTrickByKeyboard()
         QCOMPARE(tabs->currentIndex(), card - 1);
         const QString present = QStringLiteral("Card%1_1").arg(card);
         const QString absent = QStringLiteral("Card%1_2").arg(card);
-        QVERIFY(tabTo({present, absent}));
+        QVERIFY(tabTo({ present, absent }));
         if (answers[card - 1] == QLatin1Char('A') && focused() == present)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(tabs->currentIndex(), 3);
-    QVERIFY(tabTo({QStringLiteral("Tansaku")}));
+    QVERIFY(tabTo({ QStringLiteral("Tansaku") }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 
     QCOMPARE(m_desktop->beeps, 0);
@@ -467,7 +473,8 @@ void TestMainWindow::screenReaderNamesWhatIsShown()
     QVERIFY(spoken(QStringLiteral("Card3_1")).contains(QStringLiteral("有る")));
     QVERIFY(spoken(QStringLiteral("Card3_2")).contains(QStringLiteral("無い")));
     QVERIFY(spoken(QStringLiteral("Picture13(3)")).contains(QStringLiteral("8、9、10、11、12")));
-    QVERIFY(control<QTabBar>(QStringLiteral("SSTab2_tabs"))->accessibleTabName(1).contains(QStringLiteral("弐")));
+    QVERIFY(
+        control<QTabBar>(QStringLiteral("SSTab2_tabs"))->accessibleTabName(1).contains(QStringLiteral("弐")));
 
     for (int card = 1; card <= 5; ++card)
         answer(card, card == 3 || card == 4 ? 'A' : 'P');
@@ -483,13 +490,20 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("reason");
 
-    QTest::addRow("no data directory") << "no-directory" << "フォルダ";
-    QTest::addRow("missing file") << "missing" << "見つかりません";
-    QTest::addRow("empty file") << "empty" << "空";
-    QTest::addRow("random bytes") << "random" << "画像ファイルではない";
-    QTest::addRow("truncated GIF") << "truncated" << "壊れています";
-    QTest::addRow("65535 x 65535 header") << "huge" << "大きすぎます";
-    QTest::addRow("directory instead of file") << "directory" << "フォルダです";
+    QTest::addRow("no data directory") << "no-directory"
+                                       << "フォルダ";
+    QTest::addRow("missing file") << "missing"
+                                  << "見つかりません";
+    QTest::addRow("empty file") << "empty"
+                                << "空";
+    QTest::addRow("random bytes") << "random"
+                                  << "画像ファイルではない";
+    QTest::addRow("truncated GIF") << "truncated"
+                                   << "壊れています";
+    QTest::addRow("65535 x 65535 header") << "huge"
+                                          << "大きすぎます";
+    QTest::addRow("directory instead of file") << "directory"
+                                               << "フォルダです";
 }
 
 // The error picture and the starting picture are broken alike; the search and the
@@ -500,7 +514,7 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
     QFETCH(QString, damage);
     QFETCH(QString, reason);
 
-    const QStringList broken{QStringLiteral("number-d-101.gif"), QStringLiteral("number-d-100.gif")};
+    const QStringList broken { QStringLiteral("number-d-101.gif"), QStringLiteral("number-d-100.gif") };
     QMap<QString, QByteArray> originals;
     for (const QString& name : broken) {
         QFile file(m_data->file(name));
@@ -589,7 +603,7 @@ void TestMainWindow::startsWithoutDataDirectory()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))),
-             comparable(suujimikke::pictures::startingPicture().toImage()));
+        comparable(suujimikke::pictures::startingPicture().toImage()));
     for (int tab = 0; tab < 5; ++tab)
         QCOMPARE(control(QStringLiteral("Frame7(%1)").arg(tab))->findChildren<QLabel*>().size(), 16);
     QVERIFY(m_desktop->failures.isEmpty());
