@@ -38,7 +38,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const TwipsRect& place, 
     return label;
 }
 
-}  // namespace
+} // namespace
 
 Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_mainWindow(&mainWindow)
 {
@@ -48,36 +48,36 @@ Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_main
     // A tool window: a title bar with a close box and nothing else, and no task-bar
     // button. It has no owner, so it stays up when the main window is minimised.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+        | Qt::WindowCloseButtonHint);
     setFixedSize(px(kInnerWidth), px(kInnerHeight));
     setBackground(*this, toQColor(kBackground));
     QFont font = linkFont(kFontPoints);
     font.setUnderline(false);
     setFont(font);
 
-    m_Picture1 = new PictureBox(this, QStringLiteral("Picture1"), kPanel, toQColor(kPanelBackground),
-                                PictureBox::Border::Sunken);
+    m_Picture1 = new PictureBox(
+        this, QStringLiteral("Picture1"), kPanel, toQColor(kPanelBackground), PictureBox::Border::Sunken);
 
     m_Picture3 = new PictureBox(m_Picture1, QStringLiteral("Picture3"), kEmblem, toQColor(kEmblemBackground),
-                                PictureBox::Border::None);
+        PictureBox::Border::None);
     m_Picture3->setPixmap(pictures::emblem());
     m_Picture3->setAccessibleName(QString::fromUtf8(kEmblemName));
 
     m_Picture2 = new PictureBox(m_Picture1, QStringLiteral("Picture2"), kBanner, toQColor(kBannerBackground),
-                                PictureBox::Border::None);
+        PictureBox::Border::None);
     m_Picture2->setPixmap(pictures::nameBanner());
     m_Picture2->setAccessibleName(QString::fromUtf8(kBannerName));
 
-    m_Label3 = makeLabel(m_Picture1, QStringLiteral("Label3"), kVersionLabel,
-                         QString::fromUtf8(kVersionText));
+    m_Label3
+        = makeLabel(m_Picture1, QStringLiteral("Label3"), kVersionLabel, QString::fromUtf8(kVersionText));
     m_Label3->setAccessibleName(QString::fromUtf8(kVersionName));
-    m_Label2 = makeLabel(m_Picture1, QStringLiteral("Label2"), kCopyrightLabel,
-                         QString::fromUtf8(kCopyrightText));
+    m_Label2
+        = makeLabel(m_Picture1, QStringLiteral("Label2"), kCopyrightLabel, QString::fromUtf8(kCopyrightText));
 
-    new Line(m_Picture1, QStringLiteral("Line1"), kLine1From, kLine1To,
-             toQColor(kSystemButtonShadow, palette()));
+    new Line(
+        m_Picture1, QStringLiteral("Line1"), kLine1From, kLine1To, toQColor(kSystemButtonShadow, palette()));
     new Line(m_Picture1, QStringLiteral("Line2"), kLine2From, kLine2To,
-             toQColor(kSystemButtonHighlight, palette()));
+        toQColor(kSystemButtonHighlight, palette()));
 
     buildLink();
 
@@ -93,8 +93,8 @@ Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_main
 
 void Form2::buildLink()
 {
-    m_Frame1 = new PlainFrame(m_Picture1, QStringLiteral("Frame1"), kLinkFrame,
-                              toQColor(kLinkFrameBackground));
+    m_Frame1
+        = new PlainFrame(m_Picture1, QStringLiteral("Frame1"), kLinkFrame, toQColor(kLinkFrameBackground));
     m_Frame1->setMouseTracking(true);
     m_Frame1->installEventFilter(this);
 
@@ -113,7 +113,7 @@ void Form2::setFocusOrder()
 {
     // The picture boxes take focus as the definition's tab order has it; labels,
     // the frame and the lines never do, so the link is out of the keyboard's reach.
-    const QList<QWidget*> order{m_Picture1, m_Command1, m_Picture2, m_Picture3};
+    const QList<QWidget*> order { m_Picture1, m_Command1, m_Picture2, m_Picture3 };
     for (QWidget* widget : order)
         widget->setFocusPolicy(Qt::StrongFocus);
     for (int i = 1; i < order.size(); ++i)
@@ -138,9 +138,9 @@ void Form2::centreOn(const QWidget& mainWindow)
     if (const QScreen* screen = mainWindow.screen()) {
         const QRect available = screen->availableGeometry();
         inner.moveLeft(std::clamp(inner.left(), available.left(),
-                                  std::max(available.left(), available.right() + 1 - inner.width())));
+            std::max(available.left(), available.right() + 1 - inner.width())));
         inner.moveTop(std::clamp(inner.top(), available.top(),
-                                 std::max(available.top(), available.bottom() + 1 - inner.height())));
+            std::max(available.top(), available.bottom() + 1 - inner.height())));
     }
     setGeometry(inner);
 }
@@ -243,4 +243,4 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace suujimikke
+} // namespace suujimikke

@@ -61,4 +61,4 @@ private:
     bool m_linkPressed = false;
 };
 
-}  // namespace suujimikke
+} // namespace suujimikke

@@ -17,40 +17,40 @@ inline constexpr DefinedColour kBackground = 0x00FFFFFF;
 inline constexpr double kFontPoints = 9;
 
 // Picture1, the panel under everything; its lowest 15 twips lie below the window.
-inline constexpr TwipsRect kPanel{0, 0, 6015, 1815};
+inline constexpr TwipsRect kPanel { 0, 0, 6015, 1815 };
 inline constexpr DefinedColour kPanelBackground = 0x00C0C0C0;
 
 // Picture3 and Picture2: the emblem and the name banner, both borderless.
-inline constexpr TwipsRect kEmblem{240, 120, 495, 495};
+inline constexpr TwipsRect kEmblem { 240, 120, 495, 495 };
 inline constexpr DefinedColour kEmblemBackground = 0x00C0C0C0;
-inline constexpr TwipsRect kBanner{1200, 120, 2775, 495};
+inline constexpr TwipsRect kBanner { 1200, 120, 2775, 495 };
 inline constexpr DefinedColour kBannerBackground = 0x00FFFFFF;
 
 // Label3 and Label2.
-inline constexpr TwipsRect kVersionLabel{4200, 360, 735, 255};
+inline constexpr TwipsRect kVersionLabel { 4200, 360, 735, 255 };
 inline constexpr char kVersionText[] = "Ver 1.03";
-inline constexpr TwipsRect kCopyrightLabel{1320, 720, 3255, 255};
+inline constexpr TwipsRect kCopyrightLabel { 1320, 720, 3255, 255 };
 inline constexpr char kCopyrightText[] = "Copyright (C) 2026 すうじみっけ";
 inline constexpr DefinedColour kLabelBackground = 0x00C0C0C0;
 
 // Line1 and Line2, a dark line with a light one a pixel below: the etched rule.
-inline constexpr QPoint kLine1From{120, 1080};
-inline constexpr QPoint kLine1To{5880, 1080};
-inline constexpr QPoint kLine2From{120, 1095};
-inline constexpr QPoint kLine2To{5880, 1095};
+inline constexpr QPoint kLine1From { 120, 1080 };
+inline constexpr QPoint kLine1To { 5880, 1080 };
+inline constexpr QPoint kLine2From { 120, 1095 };
+inline constexpr QPoint kLine2To { 5880, 1095 };
 
 // Frame1 and the link Label1 inside it. The margin that Label1 leaves uncovered
 // turns the link blue again.
-inline constexpr TwipsRect kLinkFrame{840, 1200, 3615, 495};
+inline constexpr TwipsRect kLinkFrame { 840, 1200, 3615, 495 };
 inline constexpr DefinedColour kLinkFrameBackground = 0x00C0C0C0;
-inline constexpr TwipsRect kLink{480, 120, 2895, 255};
+inline constexpr TwipsRect kLink { 480, 120, 2895, 255 };
 inline constexpr char kHomePage[] = "https://suujimikke.example.jp/";
 inline constexpr double kLinkFontPoints = 9.75;
-inline constexpr DefinedColour kLinkColour = 0x00FF0000;       // blue, as the window opens
-inline constexpr DefinedColour kLinkPointedColour = 0x000000FF;  // red, once the pointer is on it
+inline constexpr DefinedColour kLinkColour = 0x00FF0000; // blue, as the window opens
+inline constexpr DefinedColour kLinkPointedColour = 0x000000FF; // red, once the pointer is on it
 
 // Command1, the default button.
-inline constexpr TwipsRect kOkButton{4680, 1280, 1095, 375};
+inline constexpr TwipsRect kOkButton { 4680, 1280, 1095, 375 };
 inline constexpr char kOkCaption[] = "OK";
 
 // What a screen reader says for the controls that have no text of their own, or
@@ -59,10 +59,11 @@ inline constexpr char kEmblemName[] = "すうじみっけのエンブレム";
 inline constexpr char kBannerName[] = "すうじみっけ";
 inline constexpr char kVersionName[] = "バージョン 1.03";
 inline constexpr char kLinkName[] = "ホームページ: %1";
-inline constexpr char kLinkDescription[] = "クリックすると、ホームページを新しいブラウザーのウィンドウで開きます。";
+inline constexpr char kLinkDescription[]
+    = "クリックすると、ホームページを新しいブラウザーのウィンドウで開きます。";
 inline constexpr char kOkDescription[] = "バージョン情報を閉じます。";
 
 // Told to the user when no browser could be started.
 inline constexpr char kBrowserFailure[] = "ホームページ「%1」を開けませんでした。\n%2";
 
-}  // namespace suujimikke::form2
+} // namespace suujimikke::form2

@@ -65,7 +65,7 @@ private:
     QWidget* m_main;
 };
 
-}  // namespace
+} // namespace
 
 class TestAboutWindow : public QObject
 {
@@ -100,8 +100,7 @@ private slots:
 private:
     QList<Form2*> aboutWindows() const;
     Form2* openAbout();
-    template<typename T = QWidget>
-    T* control(Form2* about, const QString& name) const
+    template<typename T = QWidget> T* control(Form2* about, const QString& name) const
     {
         T* found = about->findChild<T*>(name);
         if (!found)
@@ -194,14 +193,14 @@ void TestAboutWindow::menuDisablesMainWindowAndOpensOneAboutWindow()
     QCOMPARE(m_main->aboutWindow(), about);
     // Its own window, owned by nobody, made to stay above the others.
     QCOMPARE(about->parentWidget(), nullptr);
-    QCOMPARE(m_desktop->keptAbove, QStringList{QStringLiteral("Form2")});
+    QCOMPARE(m_desktop->keptAbove, QStringList { QStringLiteral("Form2") });
     // Opened over the middle of the main window.
     QVERIFY((about->geometry().center() - m_main->geometry().center()).manhattanLength() <= 1);
 
     // The menu of the disabled main window opens no second one.
     QMenuBar* bar = m_main->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {},
-                      bar->actionGeometry(m_main->findChild<QAction*>(QStringLiteral("Info(0)"))).center());
+        bar->actionGeometry(m_main->findChild<QAction*>(QStringLiteral("Info(0)"))).center());
     QCOMPARE(aboutWindows().size(), 1);
     QCOMPARE(m_desktop->keptAbove.size(), 1);
 }
@@ -251,28 +250,28 @@ void TestAboutWindow::windowIsAFixedToolDialog()
 void TestAboutWindow::controlsStandWhereDefined_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("parent");
 
     // One pixel more than the window is high: its lowest row is hidden.
-    QTest::addRow("Picture1") << "Picture1" << "Form2" << QRect(0, 0, 401, 121);
+    QTest::addRow("Picture1") << "Picture1" << QRect(0, 0, 401, 121) << "Form2";
     // Children of the panel sit inside its two-pixel sunken border.
-    QTest::addRow("Picture3") << "Picture3" << "Picture1" << QRect(18, 10, 33, 33);
-    QTest::addRow("Picture2") << "Picture2" << "Picture1" << QRect(82, 10, 185, 33);
-    QTest::addRow("Label3") << "Label3" << "Picture1" << QRect(282, 26, 49, 17);
-    QTest::addRow("Label2") << "Label2" << "Picture1" << QRect(90, 50, 217, 17);
-    QTest::addRow("Line1") << "Line1" << "Picture1" << QRect(10, 74, 385, 1);
-    QTest::addRow("Line2") << "Line2" << "Picture1" << QRect(10, 75, 385, 1);
-    QTest::addRow("Frame1") << "Frame1" << "Picture1" << QRect(58, 82, 241, 33);
-    QTest::addRow("Label1") << "Label1" << "Frame1" << QRect(32, 8, 193, 17);
-    QTest::addRow("Command1") << "Command1" << "Picture1" << QRect(314, 87, 73, 25);
+    QTest::addRow("Picture3") << "Picture3" << QRect(18, 10, 33, 33) << "Picture1";
+    QTest::addRow("Picture2") << "Picture2" << QRect(82, 10, 185, 33) << "Picture1";
+    QTest::addRow("Label3") << "Label3" << QRect(282, 26, 49, 17) << "Picture1";
+    QTest::addRow("Label2") << "Label2" << QRect(90, 50, 217, 17) << "Picture1";
+    QTest::addRow("Line1") << "Line1" << QRect(10, 74, 385, 1) << "Picture1";
+    QTest::addRow("Line2") << "Line2" << QRect(10, 75, 385, 1) << "Picture1";
+    QTest::addRow("Frame1") << "Frame1" << QRect(58, 82, 241, 33) << "Picture1";
+    QTest::addRow("Label1") << "Label1" << QRect(32, 8, 193, 17) << "Frame1";
+    QTest::addRow("Command1") << "Command1" << QRect(314, 87, 73, 25) << "Picture1";
 }
 
 void TestAboutWindow::controlsStandWhereDefined()
 {
     QFETCH(QString, name);
-    QFETCH(QString, parent);
     QFETCH(QRect, place);
+    QFETCH(QString, parent);
     Form2* about = openAbout();
     QVERIFY(about);
     QWidget* widget = control(about, name);
@@ -286,15 +285,15 @@ void TestAboutWindow::controlsShowTheirContents()
     Form2* about = openAbout();
     QVERIFY(about);
     const QColor grey(0xC0, 0xC0, 0xC0);
-    for (const char* name : {"Picture1", "Picture3", "Label3", "Label2", "Frame1", "Label1"})
+    for (const char* name : { "Picture1", "Picture3", "Label3", "Label2", "Frame1", "Label1" })
         QCOMPARE(control(about, QString::fromLatin1(name))->palette().color(QPalette::Window), grey);
-    QCOMPARE(control(about, QStringLiteral("Picture2"))->palette().color(QPalette::Window),
-             QColor(255, 255, 255));
+    QCOMPARE(
+        control(about, QStringLiteral("Picture2"))->palette().color(QPalette::Window), QColor(255, 255, 255));
 
     QCOMPARE(comparable(control<QLabel>(about, QStringLiteral("Picture3"))->pixmap().toImage()),
-             comparable(suujimikke::pictures::emblem().toImage()));
+        comparable(suujimikke::pictures::emblem().toImage()));
     QCOMPARE(comparable(control<QLabel>(about, QStringLiteral("Picture2"))->pixmap().toImage()),
-             comparable(suujimikke::pictures::nameBanner().toImage()));
+        comparable(suujimikke::pictures::nameBanner().toImage()));
 
     QCOMPARE(control<QLabel>(about, QStringLiteral("Label3"))->text(), QStringLiteral("Ver 1.03"));
     auto* ok = control<QPushButton>(about, QStringLiteral("Command1"));
@@ -344,23 +343,23 @@ void TestAboutWindow::textsFitTheirControls()
 void TestAboutWindow::everyCloseEnablesMainWindowFirst_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus");
 
-    QTest::addRow("OK clicked") << "click OK" << "" << 0;
-    QTest::addRow("Return on OK") << "key" << "Command1" << int(Qt::Key_Return);
-    QTest::addRow("Return on the panel") << "key" << "Picture1" << int(Qt::Key_Return);
-    QTest::addRow("Enter on the banner") << "key" << "Picture2" << int(Qt::Key_Enter);
-    QTest::addRow("Return on the emblem") << "key" << "Picture3" << int(Qt::Key_Return);
-    QTest::addRow("close box") << "close box" << "" << 0;
-    QTest::addRow("close()") << "close" << "" << 0;
+    QTest::addRow("OK clicked") << "click OK" << 0 << "";
+    QTest::addRow("Return on OK") << "key" << int(Qt::Key_Return) << "Command1";
+    QTest::addRow("Return on the panel") << "key" << int(Qt::Key_Return) << "Picture1";
+    QTest::addRow("Enter on the banner") << "key" << int(Qt::Key_Enter) << "Picture2";
+    QTest::addRow("Return on the emblem") << "key" << int(Qt::Key_Return) << "Picture3";
+    QTest::addRow("close box") << "close box" << 0 << "";
+    QTest::addRow("close()") << "close" << 0 << "";
 }
 
 void TestAboutWindow::everyCloseEnablesMainWindowFirst()
 {
     QFETCH(QString, how);
-    QFETCH(QString, focus);
     QFETCH(int, key);
+    QFETCH(QString, focus);
 
     QPointer<Form2> about = openAbout();
     QVERIFY(about);
@@ -423,7 +422,7 @@ void TestAboutWindow::keyboardNeverReachesTheLink()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, (QStringList{"Command1", "Picture2", "Picture3", "Picture1"}));
+    QCOMPARE(visited, (QStringList { "Command1", "Picture2", "Picture3", "Picture1" }));
     QCOMPARE(control(about, QStringLiteral("Label1"))->focusPolicy(), Qt::NoFocus);
 }
 
@@ -433,20 +432,20 @@ void TestAboutWindow::linkColourFollowsThePointer_data()
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QColor>("colour");
 
-    QTest::addRow("as it opens") << QStringList{} << kBlue;
-    QTest::addRow("onto the link") << QStringList{"Label1:100,8"} << kRed;
-    QTest::addRow("onto its first pixel") << QStringList{"Label1:0,0"} << kRed;
-    QTest::addRow("link, then left margin") << QStringList{"Label1:2,8", "Frame1:20,16"} << kBlue;
-    QTest::addRow("link, then right margin") << QStringList{"Label1:190,8", "Frame1:235,16"} << kBlue;
-    QTest::addRow("link, then margin above") << QStringList{"Label1:100,0", "Frame1:130,4"} << kBlue;
-    QTest::addRow("link, then margin below") << QStringList{"Label1:100,16", "Frame1:130,28"} << kBlue;
+    QTest::addRow("as it opens") << QStringList {} << kBlue;
+    QTest::addRow("onto the link") << QStringList { "Label1:100,8" } << kRed;
+    QTest::addRow("onto its first pixel") << QStringList { "Label1:0,0" } << kRed;
+    QTest::addRow("link, then left margin") << QStringList { "Label1:2,8", "Frame1:20,16" } << kBlue;
+    QTest::addRow("link, then right margin") << QStringList { "Label1:190,8", "Frame1:235,16" } << kBlue;
+    QTest::addRow("link, then margin above") << QStringList { "Label1:100,0", "Frame1:130,4" } << kBlue;
+    QTest::addRow("link, then margin below") << QStringList { "Label1:100,16", "Frame1:130,28" } << kBlue;
     // A fast jump reports no move over the margin.
-    QTest::addRow("jump to the panel") << QStringList{"Label1:100,8", "Picture1:5,110"} << kRed;
-    QTest::addRow("jump to OK") << QStringList{"Label1:100,8", "Command1:30,12"} << kRed;
-    QTest::addRow("jump to the copyright") << QStringList{"Label1:100,8", "Label2:50,8"} << kRed;
-    QTest::addRow("jump, then margin") << QStringList{"Label1:100,8", "Picture2:50,10", "Frame1:5,5"}
-                                       << kBlue;
-    QTest::addRow("margin, then link") << QStringList{"Frame1:5,5", "Label1:100,8"} << kRed;
+    QTest::addRow("jump to the panel") << QStringList { "Label1:100,8", "Picture1:5,110" } << kRed;
+    QTest::addRow("jump to OK") << QStringList { "Label1:100,8", "Command1:30,12" } << kRed;
+    QTest::addRow("jump to the copyright") << QStringList { "Label1:100,8", "Label2:50,8" } << kRed;
+    QTest::addRow("jump, then margin")
+        << QStringList { "Label1:100,8", "Picture2:50,10", "Frame1:5,5" } << kBlue;
+    QTest::addRow("margin, then link") << QStringList { "Frame1:5,5", "Label1:100,8" } << kRed;
 }
 
 void TestAboutWindow::linkColourFollowsThePointer()
@@ -478,7 +477,7 @@ void TestAboutWindow::linkOpensTheAddressOnEachClick()
 
     clickOn(about, QStringLiteral("Label1"), QPoint(100, 8));
     clickOn(about, QStringLiteral("Label1"), QPoint(10, 4));
-    QCOMPARE(m_desktop->opened, (QList<QUrl>{address, address}));
+    QCOMPARE(m_desktop->opened, (QList<QUrl> { address, address }));
     QVERIFY(m_desktop->failures.isEmpty());
     QVERIFY(about->isVisible());
     QVERIFY(!m_main->isEnabled());
