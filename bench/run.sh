@@ -13,7 +13,7 @@ runs=${2:-11}
 searches=${3:-1000}
 
 for program in "$build/suujimikke" "$build/bench/bench_empty_window" "$build/bench/bench_startup_driver" \
-               "$build/bench/bench_search"; do
+               "$build/bench/bench_startup_phases" "$build/bench/bench_search"; do
     [ -x "$program" ] || { echo "missing $program; build the bench target first" >&2; exit 1; }
 done
 
@@ -34,6 +34,10 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE QT_SCALE_FACTOR QT_SCREEN
 echo "== start-up and peak memory (Xvfb $DISPLAY, $runs runs each after a warm-up, alternated)"
 "$build/bench/bench_startup_driver" --runs "$runs" --cwd "$root" \
     suujimikke="$build/suujimikke" empty="$build/bench/bench_empty_window"
+
+echo
+echo "== where start-up time and memory go (in process, each step in fresh processes)"
+"$build/bench/bench_startup_phases" "$runs"
 
 echo
 echo "== search"

@@ -4,7 +4,7 @@
 // anything: the driver watches the display through the X DAMAGE extension and reads
 // the window's pixels back.
 //
-//   startup_driver [--runs N] [--cwd DIR] [--save-frames DIR] NAME=PROGRAM NAME=PROGRAM...
+//   startup_driver [--runs N] [--cwd DIR] [--keep DIR] NAME=PROGRAM NAME=PROGRAM...
 //
 // The programs are run in turn (A B A B ...), one discarded warm-up round first.
 // Per run:
@@ -13,6 +13,8 @@
 //   frame  fork -> the first damage notification after which the window's pixels
 //          equal what they settle on (no further drawing for --settle-ms)
 //   hwm    VmHWM of the process once the frame has settled, and VmRSS, Pss beside it
+// --keep DIR writes the first measured run's settled frame (NAME.ppm) and memory
+// map (NAME.smaps) of each program there.
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
@@ -244,7 +246,7 @@ struct Options
     int settleMs = 1000;
     int timeoutMs = 20000;
     std::string cwd = ".";
-    std::string saveFrames;
+    std::string keep;
     std::vector<Program> programs;
 };
 
@@ -364,8 +366,11 @@ Run runOnce(xcb_connection_t* c, xcb_window_t root, uint8_t damageEvent, xcb_ato
             }
         }
         run.ok = true;
-        if (!framePath.empty())
-            savePpm(framePath, lastFrame);
+        if (!framePath.empty()) {
+            savePpm(framePath + ".ppm", lastFrame);
+            std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps", std::ios::binary);
+            std::ofstream(framePath + ".smaps", std::ios::binary) << smaps.rdbuf();
+        }
     }
 
     kill(pid, SIGTERM);
@@ -396,7 +401,7 @@ double median(std::vector<double> values)
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: startup_driver [--runs N] [--settle-ms N] [--cwd DIR] [--save-frames DIR] "
+                 "usage: startup_driver [--runs N] [--settle-ms N] [--cwd DIR] [--keep DIR] "
                  "NAME=PROGRAM...\n");
     std::exit(2);
 }
@@ -419,8 +424,8 @@ int main(int argc, char* argv[])
             options.settleMs = std::atoi(value().c_str());
         else if (arg == "--cwd")
             options.cwd = value();
-        else if (arg == "--save-frames")
-            options.saveFrames = value();
+        else if (arg == "--keep")
+            options.keep = value();
         else if (const size_t eq = arg.find('='); eq != std::string::npos && eq > 0)
             options.programs.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
         else
@@ -457,8 +462,8 @@ int main(int argc, char* argv[])
         if (round % 2 == 0)
             std::reverse(order.begin(), order.end());
         for (const Program& program : order) {
-            const std::string framePath = (!options.saveFrames.empty() && round == 1)
-                                              ? options.saveFrames + "/" + program.name + ".ppm"
+            const std::string framePath = (!options.keep.empty() && round == 1)
+                                              ? options.keep + "/" + program.name
                                               : std::string();
             const Run run = runOnce(c, root, *damageEvent, pidAtom, program, options, framePath);
             const std::string label = warmUp ? "warm" : std::to_string(round);
