@@ -6,6 +6,7 @@
 #include "main_window/form1_layout.h"
 #include "platform/controls.h"
 #include "platform/fonts.h"
+#include "platform/steady_style.h"
 #include "platform/tab_control.h"
 
 #include <QCloseEvent>
@@ -156,13 +157,21 @@ void Form1::setFocusOrder()
 void Form1::keepLookWhenDisabled()
 {
     // While the about window is open this window takes no input, yet it keeps its
-    // colours: nothing greys out.
+    // look: nothing greys out.
     QPalette look = palette();
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         const auto r = QPalette::ColorRole(role);
         look.setColor(QPalette::Disabled, r, look.color(QPalette::Active, r));
     }
     setPalette(look);
+
+    // Created after every control, so it is destroyed after them too.
+    auto* steady = new SteadyStyle;
+    steady->setParent(this);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setStyle(steady);
+    m_SSTab2->tabBar()->setStyle(steady);
+    menuBar()->setStyle(steady);
 }
 
 void Form1::moveToOpeningPlace()

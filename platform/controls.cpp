@@ -59,6 +59,19 @@ bool PictureBox::event(QEvent* event)
     return swallowsToolTip(*this, event) || QLabel::event(event);
 }
 
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    // QLabel would grey the picture out while the window is disabled.
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QPixmap picture = pixmap();
+    if (picture.isNull())
+        return;
+    const QRect inner = contentsRect();
+    painter.setClipRect(inner);
+    painter.drawPixmap(inner.topLeft(), picture);
+}
+
 PlainFrame::PlainFrame(QWidget* parent, const QString& name, const TwipsRect& place, const QColor& background)
     : QWidget(parent)
 {

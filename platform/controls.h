@@ -17,7 +17,7 @@ void setBackground(QWidget& widget, const QColor& colour);
 // A picture box: shows its picture unscaled from the top-left corner of its inner
 // area, cut off where it reaches past the box. A sunken box has the standard
 // two-pixel inset border. Without a tool tip of its own it shows none, rather than
-// its parent's.
+// its parent's, and it shows its picture unchanged while its window is disabled.
 class PictureBox : public QLabel
 {
     Q_OBJECT
@@ -28,6 +28,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A borderless frame: a rectangle of its background colour that groups its children.

@@ -91,6 +91,7 @@ private slots:
     void changedAnswerWaitsForNextSearch();
     void exitEndsTheProgram();
 
+    void keepsItsLookWhileDisabled();
     void playsTheWholeTrickByKeyboard();
     void screenReaderNamesWhatIsShown();
 
@@ -421,6 +422,18 @@ void TestMainWindow::exitEndsTheProgram()
     QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(m_desktop->failures.isEmpty());
+}
+
+// While the about window is open the main window takes no input, yet nothing in it
+// greys out: not the pictures, the buttons, the tabs or the menu.
+void TestMainWindow::keepsItsLookWhileDisabled()
+{
+    answer(2, 'P');
+    const QImage enabled = m_window->grab().toImage();
+    m_window->setEnabled(false);
+    const QImage disabled = m_window->grab().toImage();
+    m_window->setEnabled(true);
+    QCOMPARE(disabled, enabled);
 }
 
 // Ctrl+Tab pages through the cards, Tab reaches each card's answer pair, Space and

@@ -1,0 +1,65 @@
+#include "platform/steady_style.h"
+
+#include <QStyleOption>
+
+namespace suujimikke {
+
+namespace {
+
+// The options of a widget that is disabled only through its window, as if enabled.
+template<typename Option> Option asEnabled(const Option& option)
+{
+    Option copy(option);
+    copy.state |= QStyle::State_Enabled;
+    return copy;
+}
+
+// Copies an option of the right type so that no part of it is lost.
+template<typename Draw> void drawAsEnabled(const QStyleOption* option, Draw draw)
+{
+    if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+        const QStyleOptionButton copy = asEnabled(*button);
+        draw(&copy);
+    } else if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
+        const QStyleOptionTab copy = asEnabled(*tab);
+        draw(&copy);
+    } else if (const auto* menu = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+        const QStyleOptionMenuItem copy = asEnabled(*menu);
+        draw(&copy);
+    } else if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
+        const QStyleOptionFrame copy = asEnabled(*frame);
+        draw(&copy);
+    } else if (const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option)) {
+        const QStyleOptionFocusRect copy = asEnabled(*focus);
+        draw(&copy);
+    } else if (option) {
+        const QStyleOption copy = asEnabled(*option);
+        draw(&copy);
+    } else {
+        draw(option);
+    }
+}
+
+} // namespace
+
+void SteadyStyle::drawPrimitive(
+    PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    drawAsEnabled(option,
+        [&](const QStyleOption* steady) { QProxyStyle::drawPrimitive(element, steady, painter, widget); });
+}
+
+void SteadyStyle::drawControl(
+    ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    drawAsEnabled(option,
+        [&](const QStyleOption* steady) { QProxyStyle::drawControl(element, steady, painter, widget); });
+}
+
+void SteadyStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool,
+    const QString& text, QPalette::ColorRole textRole) const
+{
+    QProxyStyle::drawItemText(painter, rect, flags, palette, true, text, textRole);
+}
+
+} // namespace suujimikke
