@@ -77,6 +77,8 @@ Form1::Form1(Desktop& desktop) : m_desktop(desktop)
         m_SSTab2->tabBar()->setAccessibleTabName(tab, cardDescription(tab + 1));
         buildCardPage(tab);
     }
+    showCardPictures(m_SSTab2->currentIndex());
+    connect(m_SSTab2, &TabControl::currentChanged, this, &Form1::showCardPictures);
     new Line(m_SSTab2->page(0), QStringLiteral("Line1"), kLine1From, kLine1To,
         toQColor(kSystemButtonShadow, palette()));
 
@@ -98,6 +100,16 @@ Form1::Form1(Desktop& desktop) : m_desktop(desktop)
 
 Form1::~Form1() = default;
 
+void Form1::showCardPictures(int tab)
+{
+    // A card's pictures are decoded when its tab is first shown, so start-up pays
+    // only for the first card.
+    if (tab < 0 || tab >= int(m_cells.size()) || !m_cells[tab][0]->pixmap().isNull())
+        return;
+    for (int i = 0; i < 16; ++i)
+        m_cells[tab][i]->setPixmap(pictures::numberPicture(CardCellNumber(tab + 1, i / 4 + 1, i % 4 + 1)));
+}
+
 void Form1::buildCardPage(int tab)
 {
     QWidget* page = m_SSTab2->page(tab);
@@ -116,9 +128,8 @@ void Form1::buildCardPage(int tab)
         auto* cell = new PictureBox(grid, QString::fromUtf8(kCellNames[tab][i]),
             { kCellEdges[column], kCellEdges[row], kCellSize, kCellSize }, buttonFace,
             PictureBox::Border::Sunken);
-        const int number = CardCellNumber(card, row + 1, column + 1);
-        cell->setPixmap(pictures::numberPicture(number));
-        cell->setAccessibleName(QString::number(number));
+        cell->setAccessibleName(QString::number(CardCellNumber(card, row + 1, column + 1)));
+        m_cells[tab][i] = cell;
     }
     m_answerFrames[tab] = new AnswerFrame(page, card);
 }

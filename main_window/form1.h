@@ -53,6 +53,7 @@ protected:
 
 private:
     void buildCardPage(int tab);
+    void showCardPictures(int tab);
     void buildCommands(QWidget* surface);
     void setFocusOrder();
     AnswerSet readAnswers() const;
@@ -62,6 +63,7 @@ private:
     Desktop& m_desktop;
     TabControl* m_SSTab2 = nullptr;
     std::array<PictureBox*, 5> m_Picture13 {};
+    std::array<std::array<PictureBox*, 16>, 5> m_cells {};
     std::array<AnswerFrame*, 5> m_answerFrames {};
     PictureBox* m_Picture100 = nullptr;
     QPushButton* m_Command3 = nullptr;

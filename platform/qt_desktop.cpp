@@ -5,36 +5,14 @@
 #include <QProcess>
 #include <QWidget>
 
-#include <canberra.h>
-
 namespace suujimikke {
-
-QtDesktop::QtDesktop() = default;
-
-QtDesktop::~QtDesktop()
-{
-    if (m_sound)
-        ca_context_destroy(m_sound);
-}
 
 void QtDesktop::beep()
 {
     // The sound theme's bell follows the user's sound settings, where Qt's beep is
     // silent on many Linux desktops; without a sound server, fall back to it.
-    if (!m_soundTried) {
-        m_soundTried = true;
-        if (ca_context_create(&m_sound) != CA_SUCCESS)
-            m_sound = nullptr;
-        else
-            ca_context_change_props(m_sound, CA_PROP_APPLICATION_NAME, "すうじみっけ", CA_PROP_APPLICATION_ID,
-                "jp.example.suujimikke", nullptr);
-    }
-    if (m_sound
-        && ca_context_play(
-               m_sound, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "該当番号なし", nullptr)
-            == CA_SUCCESS)
-        return;
-    QApplication::beep();
+    if (!m_sound.play("bell", "該当番号なし"))
+        QApplication::beep();
 }
 
 void QtDesktop::keepAbove(QWidget& window)

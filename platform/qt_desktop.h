@@ -4,27 +4,20 @@
 #pragma once
 
 #include "platform/desktop.h"
-
-struct ca_context;
+#include "platform/sound_theme.h"
 
 namespace suujimikke {
 
 class QtDesktop final : public Desktop
 {
 public:
-    QtDesktop();
-    ~QtDesktop() override;
-    QtDesktop(const QtDesktop&) = delete;
-    QtDesktop& operator=(const QtDesktop&) = delete;
-
     void beep() override;
     void keepAbove(QWidget& window) override;
     bool openAddress(const QUrl& address, QString& error) override;
     void reportFailure(QWidget* parent, const QString& message) override;
 
 private:
-    ca_context* m_sound = nullptr; // opened at the first beep, not at start-up
-    bool m_soundTried = false;
+    SoundTheme m_sound;
 };
 
 } // namespace suujimikke

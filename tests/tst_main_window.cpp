@@ -81,6 +81,8 @@ private slots:
     void captionsAndToolTips();
     void toolTipOfTheTabControlShowsThroughOnlyWhereNothingCovers();
     void focusFollowsTheDefinedOrder();
+    void cardsShowTheirNumbers_data();
+    void cardsShowTheirNumbers();
 
     void search_data();
     void search();
@@ -302,6 +304,55 @@ void TestMainWindow::focusFollowsTheDefinedOrder()
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Card1_2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QVERIFY(button(QStringLiteral("Card1_2"))->isChecked());
+}
+
+void TestMainWindow::cardsShowTheirNumbers_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QList<int>>("numbers"); // row by row, left to right
+
+    QTest::addRow("壱") << 0 << QList<int> { 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31 };
+    QTest::addRow("弐") << 1 << QList<int> { 2, 3, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 30, 31 };
+    QTest::addRow("参") << 2 << QList<int> { 4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31 };
+    QTest::addRow("四") << 3 << QList<int> { 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31 };
+    QTest::addRow("五") << 4 << QList<int> { 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31 };
+}
+
+// Each card shows, once its tab is open, the picture of each of its numbers in its
+// grid, the same picture for a number on every card; the cells are found by their
+// names, row by row.
+void TestMainWindow::cardsShowTheirNumbers()
+{
+    QFETCH(int, tab);
+    QFETCH(QList<int>, numbers);
+    static const QStringList cells[5] = {
+        { "Picture14(0)", "Picture7", "Picture8", "Picture15", "Picture16", "Picture17", "Picture18",
+            "Picture19", "Picture20", "Picture21", "Picture22", "Picture27", "Picture24", "Picture25",
+            "Picture26", "Picture1" },
+        { "Picture14(1)", "Picture29", "Picture30", "Picture31", "Picture32", "Picture33", "Picture34",
+            "Picture36", "Picture38", "Picture39", "Picture40", "Picture41", "Picture42", "Picture43",
+            "Picture44", "Picture47" },
+        { "Picture14(2)", "Picture48", "Picture49", "Picture50", "Picture51", "Picture52", "Picture53",
+            "Picture54", "Picture55", "Picture56", "Picture57", "Picture58", "Picture59", "Picture60",
+            "Picture61", "Picture62" },
+        { "Picture73", "Picture74", "Picture71", "Picture66", "Picture75", "Picture76", "Picture68",
+            "Picture70", "Picture77", "Picture69", "Picture72", "Picture67", "Picture95", "Picture65",
+            "Picture64", "Picture63" },
+        { "Picture90", "Picture91", "Picture92", "Picture96", "Picture89", "Picture86", "Picture87",
+            "Picture88", "Picture81", "Picture82", "Picture83", "Picture84", "Picture79", "Picture85",
+            "Picture97", "Picture99" },
+    };
+    showTab(tab);
+    QWidget* grid = control(QStringLiteral("Frame7(%1)").arg(tab));
+    QCOMPARE(grid->findChildren<QLabel*>().size(), 16);
+    for (int i = 0; i < 16; ++i) {
+        auto* cell = control<QLabel>(cells[tab][i]);
+        QCOMPARE(cell->parentWidget(), grid);
+        QVERIFY(cell->isVisible());
+        const QImage expected = comparable(suujimikke::pictures::numberPicture(numbers[i]).toImage());
+        QVERIFY(!expected.isNull());
+        QVERIFY2(shownIn(cell) == expected, qPrintable(cells[tab][i]));
+    }
 }
 
 void TestMainWindow::search_data()

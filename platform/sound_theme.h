@@ -1,0 +1,39 @@
+// The desktop sound theme's events through libcanberra, which follows the user's
+// sound settings. The library and its codecs are loaded at the first sound, not at
+// start-up, and a desktop without them simply has no sound theme.
+#pragma once
+
+#include <QLibrary>
+
+struct ca_context;
+
+namespace suujimikke {
+
+class SoundTheme
+{
+public:
+    SoundTheme() = default;
+    ~SoundTheme();
+    SoundTheme(const SoundTheme&) = delete;
+    SoundTheme& operator=(const SoundTheme&) = delete;
+
+    // Starts the theme's sound for the event ("bell", ...); false when there is no
+    // sound theme or no sound server to play it.
+    bool play(const char* eventId, const char* description);
+
+private:
+    bool open();
+
+    using Create = int (*)(ca_context**);
+    using Destroy = int (*)(ca_context*);
+    using ChangeProps = int (*)(ca_context*, ...);
+    using Play = int (*)(ca_context*, unsigned, ...);
+
+    QLibrary m_library;
+    bool m_tried = false;
+    ca_context* m_context = nullptr;
+    Destroy m_destroy = nullptr;
+    Play m_play = nullptr;
+};
+
+} // namespace suujimikke
