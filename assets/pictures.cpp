@@ -68,12 +68,10 @@ QPixmap nameBanner()
 
 QIcon windowIcon()
 {
-    // The 32-pixel icon is the window's own; the larger drawings of the same
-    // pattern serve task bars and switchers that ask for more.
-    QIcon icon(QStringLiteral(":/pictures/window-icon.ico"));
-    for (int size : { 16, 48, 64, 128, 256 })
-        icon.addFile(QStringLiteral(":/pictures/icons/%1.png").arg(size), QSize(size, size));
-    return icon;
+    // The 32-pixel icon alone: the larger drawings of the same pattern reach menus
+    // and switchers through the installed icon theme, and decoding them here would
+    // only cost memory.
+    return QIcon(QStringLiteral(":/pictures/window-icon.ico"));
 }
 
 QCursor linkCursor()

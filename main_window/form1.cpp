@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace suujimikke {
 
@@ -41,7 +42,6 @@ Form1::Form1(Desktop& desktop) : m_desktop(desktop)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kCaption));
-    setWindowIcon(pictures::windowIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -193,6 +193,17 @@ void Form1::moveToOpeningPlace()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         origin += screen->geometry().topLeft();
     setGeometry(QRect(origin, size()));
+}
+
+void Form1::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    // The icon's pictures are decoded once the first frame is drawn, so they do not
+    // hold up the window's first appearance.
+    if (!m_iconRequested) {
+        m_iconRequested = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(pictures::windowIcon()); });
+    }
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -48,6 +48,7 @@ public slots:
     void Info_Click(int index);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -71,6 +72,7 @@ private:
     QPushButton* m_Tansaku = nullptr;
     QAction* m_Info = nullptr;
     QPointer<Form2> m_aboutWindow;
+    bool m_iconRequested = false;
 };
 
 } // namespace suujimikke

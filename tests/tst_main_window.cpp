@@ -177,6 +177,9 @@ void TestMainWindow::opensInItsStartingState()
     }
     QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))),
         comparable(suujimikke::pictures::startingPicture().toImage()));
+    QTRY_VERIFY(!m_window->windowIcon().isNull());
+    QCOMPARE(comparable(m_window->windowIcon().pixmap(32).toImage()),
+        comparable(QImage(QStringLiteral(":/pictures/window-icon.ico"))));
     QCOMPARE(m_window->centralWidget()->size(), QSize(664, 577));
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
     QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
