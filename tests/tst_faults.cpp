@@ -1,5 +1,6 @@
 // Long runs and the working directory: what thousands of searches and hundreds of
 // about windows leave behind, and that the program writes nothing.
+#include "data_directory.h"
 #include "fake_desktop.h"
 
 #include "about_window/form2.h"
@@ -62,6 +63,18 @@ QMap<QString, QByteArray> snapshot(const QString& root)
     return entries;
 }
 
+// Resident memory may move by a page or two of caches, not by what a leak leaves.
+void verifyResidentNear(qint64 before)
+{
+#ifdef SUUJIMIKKE_ASAN
+    Q_UNUSED(before);
+    qInfo("resident memory not compared: the address sanitizer holds freed memory back");
+#else
+    const qint64 grown = residentKiB() - before;
+    QVERIFY2(grown < 2048, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
+#endif
+}
+
 } // namespace
 
 class TestFaults : public QObject
@@ -82,8 +95,7 @@ private:
     void click(const QString& name);
     void openAndCloseAbout();
 
-    QTemporaryDir m_workDir;
-    QString m_previousDir;
+    std::unique_ptr<DataDirectory> m_data;
     std::unique_ptr<FakeDesktop> m_desktop;
     std::unique_ptr<Form1> m_window;
 };
@@ -91,13 +103,7 @@ private:
 void TestFaults::initTestCase()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QVERIFY(m_workDir.isValid());
-    QDir().mkpath(m_workDir.filePath(QStringLiteral("data")));
-    const QDir shipped(QStringLiteral(SUUJIMIKKE_SOURCE_DIR "/data"));
-    for (const QString& name : shipped.entryList({ QStringLiteral("*.gif") }, QDir::Files))
-        QVERIFY(QFile::copy(shipped.filePath(name), m_workDir.filePath(QStringLiteral("data/") + name)));
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_workDir.path());
+    m_data = std::make_unique<DataDirectory>();
 }
 
 void TestFaults::init()
@@ -164,12 +170,7 @@ void TestFaults::thousandsOfSearchesLeaveNothingBehind()
     QCOMPARE(QApplication::allWidgets().size(), widgets);
     QCOMPARE(m_desktop->beeps, 10);
     QVERIFY(m_desktop->failures.isEmpty());
-#ifdef SUUJIMIKKE_ASAN
-    qInfo("resident memory not compared: the address sanitizer holds freed memory back");
-#else
-    const qint64 grown = residentKiB() - resident;
-    QVERIFY2(grown < 2048, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
-#endif
+    verifyResidentNear(resident);
 }
 
 void TestFaults::hundredsOfAboutWindowsLeaveNothingBehind()
@@ -186,26 +187,21 @@ void TestFaults::hundredsOfAboutWindowsLeaveNothingBehind()
     }
     QCOMPARE(QApplication::allWidgets().size(), widgets);
     QCOMPARE(m_desktop->keptAbove.size(), 520);
-#ifdef SUUJIMIKKE_ASAN
-    qInfo("resident memory not compared: the address sanitizer holds freed memory back");
-#else
-    const qint64 grown = residentKiB() - resident;
-    QVERIFY2(grown < 2048, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
-#endif
+    verifyResidentNear(resident);
 }
 
 // A search, a reset and the about window leave the working directory and its data
 // directory exactly as they were.
 void TestFaults::writesNothing()
 {
-    const QMap<QString, QByteArray> before = snapshot(m_workDir.path());
+    const QMap<QString, QByteArray> before = snapshot(m_data->root());
     answer(QStringLiteral("PAPAA"));
     click(QStringLiteral("Tansaku"));
     click(QStringLiteral("Command1"));
     click(QStringLiteral("Tansaku"));
     openAndCloseAbout();
     m_window->close();
-    QCOMPARE(snapshot(m_workDir.path()), before);
+    QCOMPARE(snapshot(m_data->root()), before);
 }
 
 QTEST_MAIN(TestFaults)

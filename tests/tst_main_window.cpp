@@ -1,3 +1,4 @@
+#include "data_directory.h"
 #include "fake_desktop.h"
 
 #include "assets/pictures.h"
@@ -34,33 +35,6 @@ QImage shownIn(const QLabel* box)
 {
     return comparable(box->pixmap().toImage());
 }
-
-// A working directory with a copy of the shipped data directory, which a test may
-// then break in one way or another.
-class DataDirectory
-{
-public:
-    DataDirectory() : m_previous(QDir::currentPath())
-    {
-        QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
-        const QDir shipped(QStringLiteral(SUUJIMIKKE_SOURCE_DIR "/data"));
-        for (const QString& name : shipped.entryList({ QStringLiteral("*.gif") }, QDir::Files))
-            QFile::copy(shipped.filePath(name), file(name));
-        QDir::setCurrent(m_dir.path());
-    }
-    ~DataDirectory() { QDir::setCurrent(m_previous); }
-
-    QString file(const QString& name) const { return m_dir.filePath(QStringLiteral("data/") + name); }
-    QString root() const { return m_dir.path(); }
-    QImage picture(int code) const
-    {
-        return comparable(QImage(file(QStringLiteral("number-d-%1.gif").arg(code))));
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_previous;
-};
 
 } // namespace
 
