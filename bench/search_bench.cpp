@@ -49,15 +49,16 @@ Figures timeEach(int count, const std::function<void()>& step, const std::functi
             between();
     }
     std::sort(us.begin(), us.end());
-    return {us[us.size() / 2], us[us.size() * 9 / 10], us.front(), us.back()};
+    return { us[us.size() / 2], us[us.size() * 9 / 10], us.front(), us.back() };
 }
 
 void print(const char* what, const Figures& f)
 {
-    std::printf("  %-44s median %8.1f us   p90 %8.1f   min %8.1f   max %8.1f\n", what, f.median, f.p90, f.min, f.max);
+    std::printf(
+        "  %-44s median %8.1f us   p90 %8.1f   min %8.1f   max %8.1f\n", what, f.median, f.p90, f.min, f.max);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -73,7 +74,7 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
 
     // 19 = 16 + 2 + 1: present on cards 1, 2 and 5, absent from 3 and 4.
-    const bool present[5] = {true, true, false, false, true};
+    const bool present[5] = { true, true, false, false, true };
     for (int card = 1; card <= 5; ++card) {
         const QString name = QStringLiteral("Card%1_%2").arg(card).arg(present[card - 1] ? 1 : 2);
         window.findChild<QAbstractButton*>(name)->click();
@@ -92,32 +93,36 @@ int main(int argc, char* argv[])
     };
 
     std::printf("search (answers of 19, data/ on disk, %d searches, %s platform)\n", searches,
-                qPrintable(QGuiApplication::platformName()));
-    const Figures click = timeEach(searches, [&] { search->click(); }, [&] {
-        checkNewPicture();
-        QApplication::processEvents();
-    });
+        qPrintable(QGuiApplication::platformName()));
+    const Figures click = timeEach(
+        searches, [&] { search->click(); },
+        [&] {
+            checkNewPicture();
+            QApplication::processEvents();
+        });
     print("click on 探索 -> picture set in Picture100", click);
-    const Figures painted = timeEach(searches, [&] {
-        search->click();
-        result->repaint();
-    }, checkNewPicture);
+    const Figures painted = timeEach(
+        searches,
+        [&] {
+            search->click();
+            result->repaint();
+        },
+        checkNewPicture);
     print("click -> Picture100 repainted", painted);
 
     std::printf("parts of a search\n");
     const QString path = QString::fromStdString(suujimikke::ResultPicturePath(19));
     QImage image;
-    print("read and decode the file (readPictureFile)", timeEach(searches, [&] {
-        image = suujimikke::readPictureFile(path).image;
-    }));
+    print("read and decode the file (readPictureFile)",
+        timeEach(searches, [&] { image = suujimikke::readPictureFile(path).image; }));
     QPixmap pixmap;
     print("QPixmap::fromImage", timeEach(searches, [&] { pixmap = QPixmap::fromImage(image); }));
-    print("QLabel::setPixmap", timeEach(searches, [&] { result->setPixmap(pixmap); }, [&] {
-        QApplication::processEvents();
-    }));
+    print("QLabel::setPixmap",
+        timeEach(
+            searches, [&] { result->setPixmap(pixmap); }, [&] { QApplication::processEvents(); }));
 
     std::printf("\nsearch median %.3f ms (target < 1 ms)%s\n", click.median / 1000.0,
-                unchanged ? "  WARNING: some searches left the picture unchanged" : "");
+        unchanged ? "  WARNING: some searches left the picture unchanged" : "");
     if (desktop.failures)
         std::printf("WARNING: %d failures reported; is data/ in the working directory?\n", desktop.failures);
     return 0;

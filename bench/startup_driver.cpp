@@ -47,7 +47,7 @@ double msSince(Clock::time_point from, Clock::time_point to)
 
 // --- The DAMAGE extension, spoken through libxcb's generic request path (the
 // --- xcb-damage development files are not needed).
-xcb_extension_t damageExtension = {"DAMAGE", 0};
+xcb_extension_t damageExtension = { "DAMAGE", 0 };
 
 constexpr uint8_t kDamageQueryVersion = 0;
 constexpr uint8_t kDamageCreate = 1;
@@ -69,7 +69,7 @@ struct DamageNotifyEvent
 
 unsigned sendDamageRequest(xcb_connection_t* c, uint8_t opcode, const void* body, size_t size, bool isVoid)
 {
-    xcb_protocol_request_t request{};
+    xcb_protocol_request_t request {};
     request.count = 2;
     request.ext = &damageExtension;
     request.opcode = opcode;
@@ -93,7 +93,7 @@ std::optional<uint8_t> initDamage(xcb_connection_t* c)
         uint8_t major, minor;
         uint16_t length;
         uint32_t clientMajor, clientMinor;
-    } query{0, 0, 0, 1, 1};
+    } query { 0, 0, 0, 1, 1 };
     const unsigned sequence = sendDamageRequest(c, kDamageQueryVersion, &query, sizeof query, false);
     xcb_generic_error_t* error = nullptr;
     void* reply = xcb_wait_for_reply(c, sequence, &error);
@@ -111,7 +111,7 @@ uint32_t createDamage(xcb_connection_t* c, xcb_window_t window)
         uint16_t length;
         uint32_t damage, drawable;
         uint8_t level, pad[3];
-    } create{0, 0, 0, id, window, kReportNonEmpty, {0, 0, 0}};
+    } create { 0, 0, 0, id, window, kReportNonEmpty, { 0, 0, 0 } };
     sendDamageRequest(c, kDamageCreate, &create, sizeof create, true);
     return id;
 }
@@ -123,7 +123,7 @@ void subtractDamage(xcb_connection_t* c, uint32_t damage)
         uint8_t major, minor;
         uint16_t length;
         uint32_t damage, repair, parts;
-    } subtract{0, 0, 0, damage, 0, 0};
+    } subtract { 0, 0, 0, damage, 0, 0 };
     sendDamageRequest(c, kDamageSubtract, &subtract, sizeof subtract, true);
 }
 
@@ -134,15 +134,15 @@ void destroyDamage(xcb_connection_t* c, uint32_t damage)
         uint8_t major, minor;
         uint16_t length;
         uint32_t damage;
-    } destroy{0, 0, 0, damage};
+    } destroy { 0, 0, 0, damage };
     sendDamageRequest(c, kDamageDestroy, &destroy, sizeof destroy, true);
 }
 
 // --- Window queries.
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* reply
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t result = reply ? reply->atom : XCB_ATOM_NONE;
     std::free(reply);
     return result;
@@ -164,7 +164,7 @@ struct Frame
     uint64_t hash = 0;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;  // kept only when frames are saved
+    std::vector<uint8_t> pixels; // kept only when frames are saved
 };
 
 Frame grabWindow(xcb_connection_t* c, xcb_window_t window, bool keepPixels)
@@ -176,16 +176,15 @@ Frame grabWindow(xcb_connection_t* c, xcb_window_t window, bool keepPixels)
     frame.width = geometry->width;
     frame.height = geometry->height;
     std::free(geometry);
-    xcb_get_image_reply_t* image = xcb_get_image_reply(
-        c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, uint16_t(frame.width), uint16_t(frame.height),
-                      ~0u),
+    xcb_get_image_reply_t* image = xcb_get_image_reply(c,
+        xcb_get_image(
+            c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, uint16_t(frame.width), uint16_t(frame.height), ~0u),
         nullptr);
     if (!image)
         return frame;
     const uint8_t* data = xcb_get_image_data(image);
     const int length = xcb_get_image_data_length(image);
-    uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    uint64_t hash = 1469598103934665603ull; // FNV-1a
     for (int i = 0; i < length; ++i)
         hash = (hash ^ data[i]) * 1099511628211ull;
     frame.hash = hash;
@@ -201,7 +200,7 @@ void savePpm(const std::string& path, const Frame& frame)
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << frame.width << ' ' << frame.height << "\n255\n";
     for (size_t i = 0; i + 3 < frame.pixels.size(); i += 4) {
-        const char rgb[3] = {char(frame.pixels[i + 2]), char(frame.pixels[i + 1]), char(frame.pixels[i])};
+        const char rgb[3] = { char(frame.pixels[i + 2]), char(frame.pixels[i + 1]), char(frame.pixels[i]) };
         out.write(rgb, 3);
     }
 }
@@ -250,8 +249,8 @@ struct Options
     std::vector<Program> programs;
 };
 
-Run runOnce(xcb_connection_t* c, xcb_window_t root, uint8_t damageEvent, xcb_atom_t pidAtom, const Program& program,
-            const Options& options, const std::string& framePath)
+Run runOnce(xcb_connection_t* c, xcb_window_t root, uint8_t damageEvent, xcb_atom_t pidAtom,
+    const Program& program, const Options& options, const std::string& framePath)
 {
     Run run;
     // Every top-level window created from here on gets a damage object, before it
@@ -273,7 +272,7 @@ Run runOnce(xcb_connection_t* c, xcb_window_t root, uint8_t damageEvent, xcb_ato
 
     std::map<xcb_window_t, uint32_t> damages;
     xcb_window_t window = XCB_WINDOW_NONE;
-    Clock::time_point lastDamage{};
+    Clock::time_point lastDamage {};
     uint64_t lastHash = 0;
     Frame lastFrame;
     // Time of the damage notification after which each distinct picture was grabbed, first sighting only.
@@ -303,7 +302,7 @@ Run runOnce(xcb_connection_t* c, xcb_window_t root, uint8_t damageEvent, xcb_ato
             fd_set fds;
             FD_ZERO(&fds);
             FD_SET(fd, &fds);
-            timeval wait{0, 20000};
+            timeval wait { 0, 20000 };
             select(fd + 1, &fds, nullptr, nullptr, &wait);
             continue;
         }
@@ -401,12 +400,12 @@ double median(std::vector<double> values)
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: startup_driver [--runs N] [--settle-ms N] [--cwd DIR] [--keep DIR] "
-                 "NAME=PROGRAM...\n");
+        "usage: startup_driver [--runs N] [--settle-ms N] [--cwd DIR] [--keep DIR] "
+        "NAME=PROGRAM...\n");
     std::exit(2);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -427,7 +426,7 @@ int main(int argc, char* argv[])
         else if (arg == "--keep")
             options.keep = value();
         else if (const size_t eq = arg.find('='); eq != std::string::npos && eq > 0)
-            options.programs.push_back({arg.substr(0, eq), arg.substr(eq + 1)});
+            options.programs.push_back({ arg.substr(0, eq), arg.substr(eq + 1) });
         else
             usage();
     }
@@ -438,7 +437,7 @@ int main(int argc, char* argv[])
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(c)) {
         std::fprintf(stderr, "startup_driver: cannot open the display (DISPLAY=%s)\n",
-                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+            std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
         return 1;
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
@@ -453,8 +452,8 @@ int main(int argc, char* argv[])
     const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
 
     std::map<std::string, std::vector<Run>> runs;
-    std::printf("%-8s %4s %9s %11s %9s %9s %9s %9s %7s %9s\n", "program", "run", "map ms", "1st dmg ms", "frame ms",
-                "hwm KiB", "rss KiB", "pss KiB", "damages", "size");
+    std::printf("%-8s %4s %9s %11s %9s %9s %9s %9s %7s %9s\n", "program", "run", "map ms", "1st dmg ms",
+        "frame ms", "hwm KiB", "rss KiB", "pss KiB", "damages", "size");
     for (int round = 0; round <= options.runs; ++round) {
         const bool warmUp = round == 0;
         // Alternate which program goes first, so neither always follows the other.
@@ -462,18 +461,18 @@ int main(int argc, char* argv[])
         if (round % 2 == 0)
             std::reverse(order.begin(), order.end());
         for (const Program& program : order) {
-            const std::string framePath = (!options.keep.empty() && round == 1)
-                                              ? options.keep + "/" + program.name
-                                              : std::string();
+            const std::string framePath
+                = (!options.keep.empty() && round == 1) ? options.keep + "/" + program.name : std::string();
             const Run run = runOnce(c, root, *damageEvent, pidAtom, program, options, framePath);
             const std::string label = warmUp ? "warm" : std::to_string(round);
             if (!run.ok) {
-                std::printf("%-8s %4s failed: %s\n", program.name.c_str(), label.c_str(), run.failure.c_str());
+                std::printf(
+                    "%-8s %4s failed: %s\n", program.name.c_str(), label.c_str(), run.failure.c_str());
                 continue;
             }
             std::printf("%-8s %4s %9.1f %11.1f %9.1f %9ld %9ld %9ld %7d %4dx%d\n", program.name.c_str(),
-                        label.c_str(), run.mapMs, run.firstDamageMs, run.frameMs, run.hwmKiB, run.rssKiB,
-                        run.pssKiB, run.damageEvents, run.width, run.height);
+                label.c_str(), run.mapMs, run.firstDamageMs, run.frameMs, run.hwmKiB, run.rssKiB, run.pssKiB,
+                run.damageEvents, run.width, run.height);
             std::fflush(stdout);
             if (!warmUp)
                 runs[program.name].push_back(run);
@@ -482,7 +481,7 @@ int main(int argc, char* argv[])
 
     std::printf("\nmedians over %d runs each\n", options.runs);
     std::printf("%-8s %9s %11s %9s %9s %9s %9s\n", "program", "map ms", "1st dmg ms", "frame ms", "hwm KiB",
-                "rss KiB", "pss KiB");
+        "rss KiB", "pss KiB");
     std::map<std::string, std::vector<double>> frame, hwm, pss;
     for (const Program& program : options.programs) {
         std::vector<double> map, damage, rss;
@@ -494,15 +493,16 @@ int main(int argc, char* argv[])
             rss.push_back(double(run.rssKiB));
             pss[program.name].push_back(double(run.pssKiB));
         }
-        std::printf("%-8s %9.1f %11.1f %9.1f %9.0f %9.0f %9.0f\n", program.name.c_str(), median(map), median(damage),
-                    median(frame[program.name]), median(hwm[program.name]), median(rss), median(pss[program.name]));
+        std::printf("%-8s %9.1f %11.1f %9.1f %9.0f %9.0f %9.0f\n", program.name.c_str(), median(map),
+            median(damage), median(frame[program.name]), median(hwm[program.name]), median(rss),
+            median(pss[program.name]));
     }
     if (options.programs.size() >= 2) {
         const std::string& a = options.programs[0].name;
         const std::string& b = options.programs[1].name;
-        std::printf("\nratio %s / %s: start-up (frame) %.3f   peak memory (VmHWM) %.3f   Pss %.3f\n", a.c_str(),
-                    b.c_str(), median(frame[a]) / median(frame[b]), median(hwm[a]) / median(hwm[b]),
-                    median(pss[a]) / median(pss[b]));
+        std::printf("\nratio %s / %s: start-up (frame) %.3f   peak memory (VmHWM) %.3f   Pss %.3f\n",
+            a.c_str(), b.c_str(), median(frame[a]) / median(frame[b]), median(hwm[a]) / median(hwm[b]),
+            median(pss[a]) / median(pss[b]));
     }
     xcb_disconnect(c);
     return 0;

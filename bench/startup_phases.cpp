@@ -168,7 +168,7 @@ int iconPartSteps(int argc, char* argv[])
     QIcon icon;
     icon.addFile(QStringLiteral(":/pictures/icons/16.png"), QSize(16, 16));
     steps.end("icon parts: first png (lists image plugins)");
-    for (int size : {48, 64, 128, 256})
+    for (int size : { 48, 64, 128, 256 })
         icon.addFile(QStringLiteral(":/pictures/icons/%1.png").arg(size), QSize(size, size));
     steps.end("icon parts: 4 more png");
     const QIcon ico(QStringLiteral(":/pictures/window-icon.ico"));
@@ -210,7 +210,7 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -234,17 +234,18 @@ int main(int argc, char* argv[])
 
     QCoreApplication parent(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
-    const QStringList groups{QStringLiteral("empty"), QStringLiteral("program"), QStringLiteral("pictures"), QStringLiteral("icon"), QStringLiteral("icon-parts"),
-                             QStringLiteral("fonts")};
+    const QStringList groups { QStringLiteral("empty"), QStringLiteral("program"), QStringLiteral("pictures"),
+        QStringLiteral("icon"), QStringLiteral("icon-parts"), QStringLiteral("fonts") };
     QStringList order;
     std::map<QString, std::vector<double>> ms, kib;
-    for (int round = 0; round <= rounds; ++round) {  // round 0 warms the caches and is dropped
+    for (int round = 0; round <= rounds; ++round) { // round 0 warms the caches and is dropped
         for (const QString& group : groups) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--step"), group});
+            child.start(QString::fromLocal8Bit(argv[0]), { QStringLiteral("--step"), group });
             child.waitForFinished(30000);
-            const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            const QStringList lines
+                = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
             for (const QString& line : lines) {
                 const QStringList fields = line.split(u'\t');
                 if (fields.size() != 3 || round == 0)
@@ -256,8 +257,8 @@ int main(int argc, char* argv[])
             }
         }
     }
-    std::printf("%-50s %9s %9s   (medians of %d fresh processes, %s platform)\n", "step", "ms", "heap KiB", rounds,
-                qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf("%-50s %9s %9s   (medians of %d fresh processes, %s platform)\n", "step", "ms", "heap KiB",
+        rounds, qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
     for (const QString& step : order)
         std::printf("%-50s %9.2f %9.0f\n", qPrintable(step), median(ms[step]), median(kib[step]));
     return 0;
