@@ -21,17 +21,11 @@ using namespace form2;
 
 namespace {
 
-// Places are given inside the parent's border; Qt's are from its outer corner.
-void placeIn(QWidget& child, const QWidget& parent, const TwipsRect& place)
-{
-    child.setGeometry(toPixels(place).translated(parent.contentsRect().topLeft()));
-}
-
 QLabel* makeLabel(QWidget* parent, const QString& name, const TwipsRect& place, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    placeIn(*label, *parent, place);
+    label->setGeometry(placeInParent(parent, place));
     setBackground(*label, toQColor(kLabelBackground));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFocusPolicy(Qt::NoFocus);
@@ -83,7 +77,7 @@ Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_main
 
     m_Command1 = new QPushButton(QString::fromUtf8(kOkCaption), m_Picture1);
     m_Command1->setObjectName(QStringLiteral("Command1"));
-    placeIn(*m_Command1, *m_Picture1, kOkButton);
+    m_Command1->setGeometry(placeInParent(m_Picture1, kOkButton));
     m_Command1->setDefault(true);
     m_Command1->setAccessibleDescription(QString::fromUtf8(kOkDescription));
     connect(m_Command1, &QPushButton::clicked, this, &Form2::Command1_Click);

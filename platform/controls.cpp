@@ -16,14 +16,17 @@ void setBackground(QWidget& widget, const QColor& colour)
     widget.setAutoFillBackground(true);
 }
 
-namespace {
+QRect placeInParent(const QWidget* parent, const QRect& pixels)
+{
+    return parent ? pixels.translated(parent->contentsRect().topLeft()) : pixels;
+}
 
-// Places are given inside the parent's border, Qt's are from its outer corner.
 QRect placeInParent(const QWidget* parent, const TwipsRect& place)
 {
-    const QRect rect = toPixels(place);
-    return parent ? rect.translated(parent->contentsRect().topLeft()) : rect;
+    return placeInParent(parent, toPixels(place));
 }
+
+namespace {
 
 // Qt hands a tool-tip request on to the parent when a widget has no tip of its own;
 // the classic controls instead show nothing.
@@ -95,7 +98,7 @@ Line::Line(QWidget* parent, const QString& name, QPoint from, QPoint to, const Q
     const QRect span(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
         QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
     // Like every other control, measured from inside the parent's border.
-    setGeometry(parent ? span.translated(parent->contentsRect().topLeft()) : span);
+    setGeometry(placeInParent(parent, span));
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -11,6 +11,10 @@
 
 namespace suujimikke {
 
+// Places are given inside the parent's border; Qt's are from its outer corner.
+QRect placeInParent(const QWidget* parent, const TwipsRect& place);
+QRect placeInParent(const QWidget* parent, const QRect& pixels);
+
 // Fills the widget's own background with a fixed colour.
 void setBackground(QWidget& widget, const QColor& colour);
 
