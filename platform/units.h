@@ -39,7 +39,6 @@ using DefinedColour = std::uint32_t;
 inline constexpr DefinedColour kSystemButtonShadow = 0x80000010;
 inline constexpr DefinedColour kSystemButtonHighlight = 0x80000014;
 inline constexpr DefinedColour kSystemButtonFace = 0x8000000F;
-inline constexpr DefinedColour kSystemWindowText = 0x80000008;
 
 QColor toQColor(DefinedColour colour, const QPalette& palette = QPalette());
 
