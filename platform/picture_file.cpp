@@ -6,37 +6,174 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace suujimikke {
 
 namespace {
-
-// Anything larger is a damaged or hostile header, not a picture for a 129-pixel box.
-constexpr qint64 kLargestPixelCount = 4096LL * 4096LL;
 
 PictureFile failure(const QString& reason)
 {
     return PictureFile { QImage(), reason };
 }
 
-struct GifOutline
+QString systemError(int error)
 {
-    bool isGif = false;
-    bool complete = false;
-    QSize screen;
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString tooLarge(int width, int height)
+{
+    return QStringLiteral("画像が大きすぎます（%1 x %2 ピクセル。%3 x %3 ピクセルまでです）。")
+        .arg(width)
+        .arg(height)
+        .arg(kLargestPictureSide);
+}
+
+bool withinLimit(int width, int height)
+{
+    return width <= kLargestPictureSide && height <= kLargestPictureSide;
+}
+
+// Closes the descriptor on every way out.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) { }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
 };
 
-// Walks the blocks of a GIF file up to its trailer. Qt's decoder shows a cut-off
-// file as a half-blank picture without complaint, and sizes its canvas by the
-// header alone, so both are checked here before decoding.
-GifOutline outlineGif(const QByteArray& bytes)
+// Why what stands at the path is not to be read, or an empty string for a regular
+// file within the size limit.
+QString whyNotToRead(const struct stat& status)
 {
-    GifOutline outline;
-    const auto size = bytes.size();
+    if (S_ISREG(status.st_mode)) {
+        if (status.st_size > kLargestPictureFileBytes)
+            return QStringLiteral("ファイルが大きすぎます（%1 バイト。画像は %2 バイトまでです）。")
+                .arg(qint64(status.st_size))
+                .arg(kLargestPictureFileBytes);
+        return QString();
+    }
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("ファイルではなくフォルダです。");
+    QString kind = QStringLiteral("特殊なファイル");
+    if (S_ISFIFO(status.st_mode))
+        kind = QStringLiteral("名前付きパイプ");
+    else if (S_ISSOCK(status.st_mode))
+        kind = QStringLiteral("ソケット");
+    else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        kind = QStringLiteral("デバイス");
+    return QStringLiteral("普通のファイルではありません（%1です）。").arg(kind);
+}
+
+// Why the path cannot be looked at, told by its folder when the folder is at fault.
+QString whyNotFound(const QString& path, int error)
+{
+    const QString folderPath = QFileInfo(path).path();
+    const QString folder = QDir::toNativeSeparators(folderPath);
+    struct stat status
+    {
+    };
+    const bool folderSeen = ::stat(QFile::encodeName(folderPath).constData(), &status) == 0;
+    const int folderError = folderSeen ? 0 : errno;
+    if (error == EACCES)
+        return QStringLiteral("フォルダ「%1」を読めません（アクセスが許可されていません）。").arg(folder);
+    if (error == ENOTDIR || (folderSeen && !S_ISDIR(status.st_mode)))
+        return QStringLiteral("「%1」はフォルダではありません。").arg(folder);
+    if (error == ENOENT) {
+        if (folderError == ENOENT)
+            return QStringLiteral("フォルダ「%1」が見つかりません。").arg(folder);
+        return QStringLiteral("ファイルが見つかりません。");
+    }
+    return QStringLiteral("ファイルを開けません（%1）。").arg(systemError(error));
+}
+
+// Reads the whole of a regular file of at most kLargestPictureFileBytes. Nothing
+// else is opened for reading: a FIFO would block the open or the read for good, and
+// a device or an endless file would be read without end.
+PictureFile readBounded(const QString& path, QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status
+    {
+    };
+    // Looking first keeps devices from being opened at all.
+    if (::stat(name.constData(), &status) != 0)
+        return failure(whyNotFound(path, errno));
+    if (const QString why = whyNotToRead(status); !why.isEmpty())
+        return failure(why);
+
+    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        const int error = errno;
+        if (error == EACCES)
+            return failure(QStringLiteral("ファイルを読む許可がありません。"));
+        return failure(whyNotFound(path, error));
+    }
+    // The path may have been swapped since it was looked at: what counts is what
+    // was opened.
+    if (::fstat(file.get(), &status) != 0)
+        return failure(QStringLiteral("ファイルを開けません（%1）。").arg(systemError(errno)));
+    if (const QString why = whyNotToRead(status); !why.isEmpty())
+        return failure(why);
+
+    // One byte past the limit tells a file that grew while it was read.
+    constexpr qint64 chunk = 64 * 1024;
+    bytes.clear();
+    while (bytes.size() <= kLargestPictureFileBytes) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + qsizetype(std::min(chunk, kLargestPictureFileBytes + 1 - at)));
+        const ssize_t got = ::read(file.get(), bytes.data() + at, size_t(bytes.size() - at));
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(at);
+            continue;
+        }
+        if (got < 0)
+            return failure(QStringLiteral("ファイルを読めません（%1）。").arg(systemError(errno)));
+        bytes.resize(at + got);
+        if (got == 0)
+            break;
+    }
+    if (bytes.size() > kLargestPictureFileBytes)
+        return failure(
+            QStringLiteral("ファイルが大きすぎます（%1 バイトより大きい）。").arg(kLargestPictureFileBytes));
+    if (bytes.isEmpty())
+        return failure(QStringLiteral("ファイルが空です。"));
+    return PictureFile {};
+}
+
+// Walks the blocks of a GIF file up to its trailer, and says what is wrong with it,
+// or nothing. Qt's decoder shows a cut-off file as a half-blank picture without
+// complaint, and grows its canvas to hold a frame placed outside the logical screen,
+// so both are refused here, before anything is decoded or allocated.
+QString checkGifOutline(const QByteArray& bytes)
+{
+    const qsizetype size = bytes.size();
     const auto byte = [&bytes](qsizetype at) { return quint8(bytes[at]); };
+    const auto word = [&byte](qsizetype at) { return int(byte(at) | byte(at + 1) << 8); };
     if (size < 13 || !(bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")))
-        return outline;
-    outline.isGif = true;
-    outline.screen = QSize(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8);
+        return QStringLiteral("画像ファイルではないか、壊れています（GIF 画像ではありません）。");
+    const int screenWidth = word(6);
+    const int screenHeight = word(8);
+    if (!withinLimit(screenWidth, screenHeight))
+        return tooLarge(screenWidth, screenHeight);
+    const QString truncated = QStringLiteral("画像が壊れています（ファイルが途中で切れています）。");
 
     const auto colourTableSize = [](quint8 flags) { return (flags & 0x80) ? 3 << ((flags & 0x07) + 1) : 0; };
     qsizetype at = 13 + colourTableSize(byte(10));
@@ -54,76 +191,75 @@ GifOutline outlineGif(const QByteArray& bytes)
     while (at < size) {
         const quint8 introducer = byte(at++);
         if (introducer == 0x3B) {
-            outline.complete = hasImage;
-            return outline;
+            if (!hasImage)
+                return QStringLiteral("画像が壊れています（絵が一枚もありません）。");
+            return QString();
         }
         if (introducer == 0x21) { // extension: label, then sub-blocks
             ++at;
             if (!skipSubBlocks())
-                return outline;
+                return truncated;
         } else if (introducer == 0x2C) { // image: descriptor, colour table, LZW data
             if (at + 9 > size)
-                return outline;
+                return truncated;
+            const int left = word(at);
+            const int top = word(at + 2);
+            const int width = word(at + 4);
+            const int height = word(at + 6);
+            if (!withinLimit(width, height))
+                return tooLarge(width, height);
+            if (left + width > screenWidth || top + height > screenHeight)
+                return QStringLiteral("画像が壊れています（%1 x %2 の画面の外に絵があります）。")
+                    .arg(screenWidth)
+                    .arg(screenHeight);
             const quint8 flags = byte(at + 8);
             at += 9 + colourTableSize(flags) + 1;
             if (!skipSubBlocks())
-                return outline;
+                return truncated;
             hasImage = true;
         } else {
-            return outline;
+            return QStringLiteral("画像が壊れています（知らないブロックがあります）。");
         }
     }
-    return outline;
+    return truncated;
 }
 
 } // namespace
 
-PictureFile readPictureFile(const QString& path)
+PictureFile decodePicture(const QByteArray& bytes)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        const QFileInfo folder(info.path());
-        if (!folder.isDir())
-            return failure(QStringLiteral("フォルダ「%1」が見つかりません。")
-                               .arg(QDir::toNativeSeparators(info.path())));
-        return failure(QStringLiteral("ファイルが見つかりません。"));
-    }
-    if (info.isDir())
-        return failure(QStringLiteral("ファイルではなくフォルダです。"));
+    if (const QString why = checkGifOutline(bytes); !why.isEmpty())
+        return failure(why);
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString()));
-    // Result pictures are small; read the file once and decode from memory.
-    QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
-        return failure(QStringLiteral("ファイルが空です。"));
-
-    const GifOutline gif = outlineGif(bytes);
-    if (gif.isGif) {
-        if (qint64(gif.screen.width()) * gif.screen.height() > kLargestPixelCount)
-            return failure(QStringLiteral("画像が大きすぎます（%1 x %2 ピクセル）。")
-                               .arg(gif.screen.width())
-                               .arg(gif.screen.height()));
-        if (!gif.complete)
-            return failure(QStringLiteral("画像が壊れています（ファイルが途中で切れています）。"));
-    }
-
-    // The format comes from the content, not from the name.
-    QBuffer buffer(&bytes);
+    QBuffer buffer;
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, "gif");
+    reader.setDecideFormatFromContent(false);
+    // In MiB: a full-size canvas at four bytes a pixel, and not a byte more, should
+    // the decoder ever size an image by anything else than what was checked above.
+    reader.setAllocationLimit(int(qint64(kLargestPictureSide) * kLargestPictureSide * 4 / (1024 * 1024)));
     if (!reader.canRead())
         return failure(QStringLiteral("画像ファイルではないか、壊れています。"));
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kLargestPixelCount)
-        return failure(
-            QStringLiteral("画像が大きすぎます（%1 x %2 ピクセル）。").arg(size.width()).arg(size.height()));
+    if (size.isValid() && !withinLimit(size.width(), size.height()))
+        return failure(tooLarge(size.width(), size.height()));
 
     QImage image = reader.read();
     if (image.isNull())
         return failure(QStringLiteral("画像が壊れています（%1）。").arg(reader.errorString()));
+    if (!withinLimit(image.width(), image.height()))
+        return failure(tooLarge(image.width(), image.height()));
     return PictureFile { image, QString() };
+}
+
+PictureFile readPictureFile(const QString& path)
+{
+    QByteArray bytes;
+    PictureFile read = readBounded(path, bytes);
+    if (!read.reason.isEmpty())
+        return read;
+    return decodePicture(bytes);
 }
 
 } // namespace suujimikke

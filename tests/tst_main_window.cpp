@@ -22,6 +22,9 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using suujimikke::Form1;
 
 namespace {
@@ -34,6 +37,27 @@ QImage comparable(const QImage& image)
 QImage shownIn(const QLabel* box)
 {
     return comparable(box->pixmap().toImage());
+}
+
+// A GIF of one 1 x 1 frame at (left, top) on a logical screen of the given size.
+QByteArray gifWithOneFrame(int screenWidth, int screenHeight, int left, int top)
+{
+    QByteArray gif("GIF89a");
+    const auto word = [&gif](int value) { gif.append(char(value & 0xFF)).append(char(value >> 8)); };
+    word(screenWidth);
+    word(screenHeight);
+    gif.append("\x80\x00\x00"
+               "\x00\x00\x00\xFF\xFF\xFF",
+        9); // a two-colour table
+    gif.append(',');
+    word(left);
+    word(top);
+    word(1);
+    word(1);
+    gif.append('\0');
+    gif.append("\x02\x02\x44\x01\x00", 5); // the frame's one pixel
+    gif.append(';');
+    return gif;
 }
 
 } // namespace
@@ -545,6 +569,22 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived_data()
                                           << "大きすぎます";
     QTest::addRow("directory instead of file") << "directory"
                                                << "フォルダです";
+    // Files that would block the open or the read for good, or be read without end.
+    QTest::addRow("FIFO") << "fifo"
+                          << "名前付きパイプ";
+    QTest::addRow("link to /dev/zero") << "/dev/zero"
+                                       << "デバイス";
+    QTest::addRow("link to /dev/urandom") << "/dev/urandom"
+                                          << "デバイス";
+    QTest::addRow("64 GB sparse file") << "sparse"
+                                       << "ファイルが大きすぎます";
+    // A decoder would grow its canvas to hold a frame outside the logical screen.
+    QTest::addRow("frame outside a 16 x 16 screen") << "frame-outside"
+                                                    << "画面の外";
+    QTest::addRow("65535 x 0 screen, frame at top 511") << "zero-high-screen"
+                                                        << "大きすぎます";
+    QTest::addRow("data folder not searchable") << "unreadable-directory"
+                                                << "フォルダ「data」を読めません";
 }
 
 // The error picture and the starting picture are broken alike; the search and the
@@ -565,16 +605,35 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
     const QString dataDir = m_data->root() + QStringLiteral("/data");
     const QString hiddenDir = m_data->root() + QStringLiteral("/data-away");
 
+    if (damage == QLatin1String("unreadable-directory") && ::geteuid() == 0)
+        QSKIP("root may search any folder");
+    const bool folderDamage
+        = damage == QLatin1String("no-directory") || damage == QLatin1String("unreadable-directory");
+
     for (const QString& name : broken) {
         const QString path = m_data->file(name);
         const QByteArray original = originals[name];
-        if (damage == QLatin1String("no-directory"))
+        if (folderDamage)
             break;
         QFile::remove(path);
         if (damage == QLatin1String("missing"))
             continue;
         if (damage == QLatin1String("directory")) {
             QVERIFY(QDir().mkdir(path));
+            continue;
+        }
+        if (damage == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+            continue;
+        }
+        if (damage.startsWith(QLatin1String("/dev/"))) {
+            QVERIFY(QFile::link(damage, path));
+            continue;
+        }
+        if (damage == QLatin1String("sparse")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(64LL * 1024 * 1024 * 1024));
             continue;
         }
         QByteArray bytes;
@@ -588,6 +647,10 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
         } else if (damage == QLatin1String("huge")) {
             bytes = original;
             bytes[6] = bytes[7] = bytes[8] = bytes[9] = char(0xFF);
+        } else if (damage == QLatin1String("frame-outside")) {
+            bytes = gifWithOneFrame(16, 16, 0, 511);
+        } else if (damage == QLatin1String("zero-high-screen")) {
+            bytes = gifWithOneFrame(65535, 0, 0, 511);
         }
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -595,6 +658,9 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
     }
     if (damage == QLatin1String("no-directory"))
         QVERIFY(QDir().rename(dataDir, hiddenDir));
+    const QFile::Permissions folderPermissions = QFile::permissions(dataDir);
+    if (damage == QLatin1String("unreadable-directory"))
+        QVERIFY(QFile::setPermissions(dataDir, {}));
 
     auto* result = control<QLabel>(QStringLiteral("Picture100"));
     const QImage before = shownIn(result);
@@ -620,6 +686,8 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
     // Mend the files: the same commands work again.
     if (damage == QLatin1String("no-directory"))
         QVERIFY(QDir().rename(hiddenDir, dataDir));
+    if (damage == QLatin1String("unreadable-directory"))
+        QVERIFY(QFile::setPermissions(dataDir, folderPermissions));
     for (const QString& name : broken) {
         const QString path = m_data->file(name);
         if (QFileInfo(path).isDir())
