@@ -31,7 +31,10 @@ int main(int argc, char* argv[])
 {
     preferX11OnWayland();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("すうじみっけ"));
+    // The name is ASCII because X11 carries it as the window class, in Latin-1. The
+    // Japanese name is in the desktop entry and the main window's title; it is not
+    // Qt's display name, which the X11 platform would append to the about window's.
+    QApplication::setApplicationName(QStringLiteral("suujimikke"));
     QApplication::setApplicationVersion(QStringLiteral(SUUJIMIKKE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("jp.example.suujimikke"));
     // One look on every desktop, so the fixed layout looks as it was drawn.

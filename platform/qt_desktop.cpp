@@ -1,8 +1,8 @@
 #include "platform/qt_desktop.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMessageBox>
-#include <QProcess>
 #include <QWidget>
 
 namespace suujimikke {
@@ -28,13 +28,10 @@ bool QtDesktop::openAddress(const QUrl& address, QString& error)
         error = QStringLiteral("アドレスが正しくありません: %1").arg(address.toString());
         return false;
     }
-    // The address is handed over as one argument, never through a shell.
-    QProcess opener;
-    opener.setProgram(QStringLiteral("xdg-open"));
-    opener.setArguments({ address.toString(QUrl::FullyEncoded) });
-    opener.setStandardInputFile(QProcess::nullDevice());
-    if (!opener.startDetached()) {
-        error = opener.errorString();
+    // Qt hands the address to the session's own opener (the desktop portal where there
+    // is one, else xdg-open or a browser it finds), as one argument, never to a shell.
+    if (!QDesktopServices::openUrl(address)) {
+        error = QStringLiteral("ブラウザを起動できませんでした。");
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 // The real desktop behind the Desktop seam: the sound theme's bell, the window
-// manager's "keep above" state, the user's browser through xdg-open, and message
-// boxes.
+// manager's "keep above" state, the user's browser through Qt's desktop services,
+// and message boxes.
 #pragma once
 
 #include "platform/desktop.h"
