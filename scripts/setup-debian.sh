@@ -1,10 +1,18 @@
 #!/bin/sh
-# Installs the Debian 12 packages that building, running and testing need, if any
-# are missing. Run as root, or as a user who may use sudo.
+# Installs the Debian 12 packages that are missing: those of debian-packages.txt,
+# which building and running need, and, unless --run-only is given, those of
+# debian-dev-packages.txt, which the tests, the checks and the package need.
+# Run as root, or as a user who may use sudo.
 set -eu
 here=$(dirname "$0")
+packages=$(grep -v '^#' "$here/debian-packages.txt")
+case "${1:-}" in
+    --run-only) ;;
+    "") packages="$packages $(grep -v '^#' "$here/debian-dev-packages.txt")" ;;
+    *) echo "usage: $0 [--run-only]" >&2; exit 2 ;;
+esac
 missing=""
-for package in $(grep -v '^#' "$here/debian-packages.txt"); do
+for package in $packages; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
         || missing="$missing $package"
 done
