@@ -105,8 +105,8 @@ void Form2::buildLink()
 
 void Form2::setFocusOrder()
 {
-    // The picture boxes take focus as the definition's tab order has it; labels,
-    // the frame and the lines never do, so the link is out of the keyboard's reach.
+    // The picture boxes take focus in the order we give them; labels, the frame
+    // and the lines never do, so the link is out of the keyboard's reach.
     const QList<QWidget*> order { m_Picture1, m_Command1, m_Picture2, m_Picture3 };
     for (QWidget* widget : order)
         widget->setFocusPolicy(Qt::StrongFocus);
@@ -125,8 +125,8 @@ Form2* Form2::open(Desktop& desktop, QWidget& mainWindow)
 
 void Form2::centreOn(const QWidget& mainWindow)
 {
-    // The definition leaves the opening place free: centring the inner area on the
-    // main window's keeps the two together wherever the main window was moved.
+    // Centring the inner area on the main window's keeps the two together wherever
+    // the main window was moved.
     QRect inner(QPoint(), size());
     inner.moveCenter(mainWindow.geometry().center());
     if (const QScreen* screen = mainWindow.screen()) {
@@ -144,7 +144,7 @@ void Form2::Form_Load()
     m_desktop.keepAbove(*this);
 }
 
-void Form2::setLinkColour(DefinedColour colour)
+void Form2::setLinkColour(LayoutColour colour)
 {
     QPalette palette = m_Label1->palette();
     palette.setColor(QPalette::WindowText, toQColor(colour));

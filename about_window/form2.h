@@ -21,7 +21,7 @@ class Form2 : public QWidget
 {
     Q_OBJECT
 public:
-    // Creates the window from its definition, keeps it above others and shows it
+    // Creates the window from its layout, keeps it above others and shows it
     // without waiting and without an owner. `mainWindow` is enabled again on close.
     static Form2* open(Desktop& desktop, QWidget& mainWindow);
 
@@ -42,7 +42,7 @@ private:
     void buildLink();
     void setFocusOrder();
     void centreOn(const QWidget& mainWindow);
-    void setLinkColour(DefinedColour colour);
+    void setLinkColour(LayoutColour colour);
     void enableMainWindow();
 
     Desktop& m_desktop;

@@ -1,4 +1,4 @@
-// The about window's definition: every place and size in twips, every colour as
+// The about window's layout: every place and size in twips, every colour as
 // 0x00BBGGRR, every text as the window shows it. Form2 reads them from here only.
 #pragma once
 
@@ -11,27 +11,27 @@ namespace suujimikke::form2 {
 inline constexpr char kCaption[] = "バージョン情報";
 inline constexpr int kInnerWidth = 6015;
 inline constexpr int kInnerHeight = 1800;
-inline constexpr DefinedColour kBackground = 0x00FFFFFF;
+inline constexpr LayoutColour kBackground = 0x00FFFFFF;
 // The window names no font of its own. A desktop's default can be too wide for the
 // fixed boxes, so the stand-in is the classic dialog face: a gothic at 9 points.
 inline constexpr double kFontPoints = 9;
 
 // Picture1, the panel under everything; its lowest 15 twips lie below the window.
 inline constexpr TwipsRect kPanel { 0, 0, 6015, 1815 };
-inline constexpr DefinedColour kPanelBackground = 0x00C0C0C0;
+inline constexpr LayoutColour kPanelBackground = 0x00C0C0C0;
 
 // Picture3 and Picture2: the emblem and the name banner, both borderless.
 inline constexpr TwipsRect kEmblem { 240, 120, 495, 495 };
-inline constexpr DefinedColour kEmblemBackground = 0x00C0C0C0;
+inline constexpr LayoutColour kEmblemBackground = 0x00C0C0C0;
 inline constexpr TwipsRect kBanner { 1200, 120, 2775, 495 };
-inline constexpr DefinedColour kBannerBackground = 0x00FFFFFF;
+inline constexpr LayoutColour kBannerBackground = 0x00FFFFFF;
 
 // Label3 and Label2.
 inline constexpr TwipsRect kVersionLabel { 4200, 360, 735, 255 };
 inline constexpr char kVersionText[] = "Ver 1.03";
 inline constexpr TwipsRect kCopyrightLabel { 1320, 720, 3255, 255 };
 inline constexpr char kCopyrightText[] = "Copyright (C) 2026 すうじみっけ";
-inline constexpr DefinedColour kLabelBackground = 0x00C0C0C0;
+inline constexpr LayoutColour kLabelBackground = 0x00C0C0C0;
 
 // Line1 and Line2, a dark line with a light one a pixel below: the etched rule.
 inline constexpr QPoint kLine1From { 120, 1080 };
@@ -42,12 +42,12 @@ inline constexpr QPoint kLine2To { 5880, 1095 };
 // Frame1 and the link Label1 inside it. The margin that Label1 leaves uncovered
 // turns the link blue again.
 inline constexpr TwipsRect kLinkFrame { 840, 1200, 3615, 495 };
-inline constexpr DefinedColour kLinkFrameBackground = 0x00C0C0C0;
+inline constexpr LayoutColour kLinkFrameBackground = 0x00C0C0C0;
 inline constexpr TwipsRect kLink { 480, 120, 2895, 255 };
 inline constexpr char kHomePage[] = "https://suujimikke.example.jp/";
 inline constexpr double kLinkFontPoints = 9.75;
-inline constexpr DefinedColour kLinkColour = 0x00FF0000; // blue, as the window opens
-inline constexpr DefinedColour kLinkPointedColour = 0x000000FF; // red, once the pointer is on it
+inline constexpr LayoutColour kLinkColour = 0x00FF0000; // blue, as the window opens
+inline constexpr LayoutColour kLinkPointedColour = 0x000000FF; // red, once the pointer is on it
 
 // Command1, the default button.
 inline constexpr TwipsRect kOkButton { 4680, 1280, 1095, 375 };

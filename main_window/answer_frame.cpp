@@ -10,16 +10,12 @@ namespace {
 QPushButton* makeAnswerButton(
     QWidget* frame, const QString& name, QPoint place, const char* caption, const char* toolTip)
 {
-    auto* button = new QPushButton(QString::fromUtf8(caption), frame);
-    button->setObjectName(name);
-    button->setGeometry(toPixels({ place.x(), place.y(), form1::kButtonWidth, form1::kButtonHeight }));
+    auto* button = new ClassicButton(frame, name, QString::fromUtf8(caption),
+        { place.x(), place.y(), form1::kButtonWidth, form1::kButtonHeight },
+        toQColor(form1::kButtonBackground));
     button->setCheckable(true);
-    button->setAutoDefault(false);
     button->setFont(brushFont(form1::kButtonFontPoints, true));
     button->setToolTip(QString::fromUtf8(toolTip));
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, toQColor(form1::kButtonBackground));
-    button->setPalette(palette);
     return button;
 }
 

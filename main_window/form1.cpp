@@ -137,15 +137,11 @@ void Form1::buildCardPage(int tab)
 void Form1::buildCommands(QWidget* surface)
 {
     const auto makeCommand = [surface](const CommandLayout& layout) {
-        auto* button = new QPushButton(QString::fromUtf8(layout.caption), surface);
-        button->setObjectName(QString::fromUtf8(layout.name));
-        button->setGeometry(toPixels({ layout.place.x(), layout.place.y(), kButtonWidth, kButtonHeight }));
+        auto* button = new ClassicButton(surface, QString::fromUtf8(layout.name),
+            QString::fromUtf8(layout.caption),
+            { layout.place.x(), layout.place.y(), kButtonWidth, kButtonHeight }, toQColor(kButtonBackground));
         button->setFont(brushFont(kButtonFontPoints, false));
         button->setToolTip(QString::fromUtf8(layout.toolTip));
-        button->setAutoDefault(false);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, toQColor(kButtonBackground));
-        button->setPalette(palette);
         return button;
     };
     m_Command3 = makeCommand(kExitButton);
@@ -176,11 +172,11 @@ void Form1::keepLookWhenDisabled()
     }
     setPalette(look);
 
-    // Created after every control, so it is destroyed after them too.
+    // The buttons draw themselves; the tab row and the menu bar need a style that
+    // ignores the disabled state. Created after every control, so it is destroyed
+    // after them too.
     auto* steady = new SteadyStyle;
     steady->setParent(this);
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setStyle(steady);
     m_SSTab2->tabBar()->setStyle(steady);
     menuBar()->setStyle(steady);
 }

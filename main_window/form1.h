@@ -34,8 +34,8 @@ public:
     explicit Form1(Desktop& desktop);
     ~Form1() override;
 
-    // Places the window where the definition opens it, its inner area at a fixed
-    // spot on the screen.
+    // Places the window where it always opens: its inner area at a fixed spot on
+    // the screen, as our layout table in form1_layout.h gives it.
     void moveToOpeningPlace();
 
     // The open about window, if any.

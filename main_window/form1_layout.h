@@ -1,4 +1,4 @@
-// The main window's definition: every place and size in twips, every colour as
+// The main window's layout: every place and size in twips, every colour as
 // 0x00BBGGRR, every text as the window shows it. Form1 reads them from here only.
 #pragma once
 
@@ -13,7 +13,7 @@ inline constexpr int kInnerWidth = 9960;
 inline constexpr int kInnerHeight = 8655;
 inline constexpr int kInnerLeftOnScreen = 2850;
 inline constexpr int kInnerTopOnScreen = 1620;
-inline constexpr DefinedColour kBackground = 0x00400000;
+inline constexpr LayoutColour kBackground = 0x00400000;
 
 inline constexpr char kInfoCaption[] = "バージョン情報";
 
@@ -29,15 +29,15 @@ inline constexpr int kTabHeight = 900;
 inline constexpr int kTabLargestWidth = 1410;
 inline constexpr std::array<const char*, 5> kTabCaptions { "壱", "弐", "参", "四", "五" };
 inline constexpr double kTabFontPoints = 36;
-inline constexpr DefinedColour kTabCaptionColour = 0x00004000;
-inline constexpr DefinedColour kTabBackground = 0x00C0C0C0;
+inline constexpr LayoutColour kTabCaptionColour = 0x00004000;
+inline constexpr LayoutColour kTabBackground = 0x00C0C0C0;
 inline constexpr char kTabToolTip[] = "壱～五のカードに含まれている該当番号を確認する。";
 
 // Page panel Picture13(i) and grid panel Frame7(i), alike on every page.
 inline constexpr TwipsRect kPagePanel { 145, 120, 6825, 6810 };
-inline constexpr DefinedColour kPagePanelBackground = 0x00400000;
+inline constexpr LayoutColour kPagePanelBackground = 0x00400000;
 inline constexpr TwipsRect kGridPanel { 120, 120, 6495, 6495 };
-inline constexpr DefinedColour kGridPanelBackground = 0x00008000;
+inline constexpr LayoutColour kGridPanelBackground = 0x00008000;
 
 // The 4 x 4 cells of a grid panel; neighbours overlap by one pixel.
 inline constexpr int kCellSize = 1575;
@@ -78,11 +78,11 @@ inline constexpr std::array<AnswerPairLayout, 5> kAnswerPairs { {
     { "Frame8", { 1320, 6960, 4335, 735 }, { 600, 120 }, { 2400, 120 } },
     { "Frame9", { 1680, 6960, 3975, 615 }, { 240, 120 }, { 2040, 120 } },
 } };
-inline constexpr DefinedColour kAnswerFrameBackground = 0x00C0C0C0;
+inline constexpr LayoutColour kAnswerFrameBackground = 0x00C0C0C0;
 
 inline constexpr int kButtonWidth = 1335;
 inline constexpr int kButtonHeight = 495;
-inline constexpr DefinedColour kButtonBackground = 0x00C0E0FF;
+inline constexpr LayoutColour kButtonBackground = 0x00C0E0FF;
 inline constexpr double kButtonFontPoints = 20.25;
 
 inline constexpr char kPresentCaption[] = "ある";
@@ -92,7 +92,7 @@ inline constexpr char kAbsentToolTip[] = "該当番号が無ければ押す。";
 
 // Result frame and result box.
 inline constexpr TwipsRect kResultFrame { 7440, 360, 2175, 2175 };
-inline constexpr DefinedColour kResultFrameBackground = 0x00008000;
+inline constexpr LayoutColour kResultFrameBackground = 0x00008000;
 inline constexpr TwipsRect kResultBox { 120, 120, 1935, 1935 };
 inline constexpr char kResultBoxToolTip[] = "該当番号が表示される。";
 

@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -86,6 +87,112 @@ PlainFrame::PlainFrame(QWidget* parent, const QString& name, const TwipsRect& pl
 bool PlainFrame::event(QEvent* event)
 {
     return swallowsToolTip(*this, event) || QWidget::event(event);
+}
+
+void drawFocusMark(QPainter& painter, const QRect& rect, const QColor& colour)
+{
+    // A checkerboard's dark squares along the ring, so the dots of the four sides
+    // meet evenly at the corners whatever the rectangle's size.
+    QPolygon dots;
+    const auto dot = [&](int x, int y) {
+        if ((x + y) % 2 == 0)
+            dots << QPoint(x, y);
+    };
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        dot(x, rect.top());
+        dot(x, rect.bottom());
+    }
+    for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+        dot(rect.left(), y);
+        dot(rect.right(), y);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(colour, 0));
+    painter.drawPoints(dots);
+    painter.restore();
+}
+
+namespace {
+
+// One ring of a 3-D edge: one colour along the top and left, another along the
+// bottom and right, which also takes the two far corners.
+void drawEdgeRing(QPainter& painter, const QRect& ring, const QColor& upperLeft, const QColor& lowerRight)
+{
+    painter.fillRect(QRect(ring.left(), ring.top(), ring.width() - 1, 1), upperLeft);
+    painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height() - 1), upperLeft);
+    painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), lowerRight);
+    painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), lowerRight);
+}
+
+// The edge is two pixels wide; the focus mark keeps one pixel clear of it.
+constexpr int kEdgeWidth = 2;
+constexpr int kFocusMarkInset = kEdgeWidth + 1;
+
+} // namespace
+
+ClassicButton::ClassicButton(
+    QWidget* parent, const QString& name, const QString& caption, const TwipsRect& place, const QColor& face)
+    : QPushButton(caption, parent), m_face(face)
+{
+    setObjectName(name);
+    setGeometry(placeInParent(parent, place));
+    setAutoDefault(false);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Button, face);
+    setPalette(colours);
+    // paintEvent covers every pixel.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClassicButton::paintEvent(QPaintEvent*)
+{
+    // The active colours in every state: while the about window is open this
+    // button's window takes no input, yet nothing in it greys out.
+    QPalette colours = palette();
+    colours.setCurrentColorGroup(QPalette::Active);
+    const QColor highlight = toQColor(kSystemButtonHighlight, colours);
+    const QColor light = toQColor(kSystemButtonLight, colours);
+    const QColor shadow = toQColor(kSystemButtonShadow, colours);
+    const QColor darkShadow = toQColor(kSystemButtonDarkShadow, colours);
+
+    QPainter painter(this);
+    const QRect whole = rect();
+    painter.fillRect(whole, m_face);
+    const QRect inner = whole.adjusted(1, 1, -1, -1);
+    const bool sunken = isDown() || isChecked();
+    if (sunken) {
+        drawEdgeRing(painter, whole, shadow, highlight);
+        drawEdgeRing(painter, inner, darkShadow, light);
+    } else {
+        drawEdgeRing(painter, whole, highlight, darkShadow);
+        drawEdgeRing(painter, inner, light, shadow);
+    }
+
+    // A sunken button's caption sits a pixel lower and to the right, as if pushed in.
+    const QRect captionArea = sunken ? whole.translated(1, 1) : whole;
+    painter.setFont(font());
+    painter.setPen(colours.color(QPalette::ButtonText));
+    painter.drawText(captionArea, Qt::AlignCenter, text());
+
+    if (hasFocus()) {
+        drawFocusMark(painter,
+            whole.adjusted(kFocusMarkInset, kFocusMarkInset, -kFocusMarkInset, -kFocusMarkInset),
+            colours.color(QPalette::ButtonText));
+    }
+}
+
+void ClassicButton::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the button that has the focus, as Space does; with no default
+    // button in the window, Enter elsewhere does nothing.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !event->isAutoRepeat() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 Line::Line(QWidget* parent, const QString& name, QPoint from, QPoint to, const QColor& colour)

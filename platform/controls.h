@@ -1,12 +1,14 @@
-// Plain Qt widgets shaped as the classic controls that the window definitions use:
-// picture boxes, borderless frames and one-pixel lines. Places and sizes are taken
-// in twips; none of them moves or restyles itself afterwards.
+// Plain Qt widgets shaped as the classic controls that our windows are built from:
+// picture boxes, borderless frames, one-pixel lines and push buttons with a coloured
+// face. Places and sizes are taken in twips; none of them moves or restyles itself
+// afterwards.
 #pragma once
 
 #include "platform/units.h"
 
 #include <QLabel>
 #include <QPoint>
+#include <QPushButton>
 #include <QWidget>
 
 namespace suujimikke {
@@ -45,6 +47,30 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+};
+
+// The classic focus mark: a dotted rectangle, one pixel wide, every other pixel set,
+// drawn along the inside of `rect`.
+void drawFocusMark(QPainter& painter, const QRect& rect, const QColor& colour);
+
+// A push button drawn the classic way: a flat face of one colour inside a raised
+// 3-D edge, sunken while it is held down or, if it is checkable, while it is checked,
+// and a focus mark inside the face while it has the focus. Enter presses it as Space
+// does, and it looks the same while its window is disabled. The edge takes the
+// desktop's system colours from the palette.
+class ClassicButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    ClassicButton(QWidget* parent, const QString& name, const QString& caption, const TwipsRect& place,
+        const QColor& face);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QColor m_face;
 };
 
 // A solid line one pixel wide, horizontal or vertical, drawn from one point to another

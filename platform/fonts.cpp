@@ -1,12 +1,30 @@
 #include "platform/fonts.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QStringList>
 
-#include <algorithm>
 #include <cmath>
 
 namespace suujimikke {
+
+namespace {
+
+// Registers the built-in brush face once, from the program's own resources, and
+// gives its family; empty if it cannot be had.
+QString builtInBrushFamily()
+{
+    static const QString family = [] {
+        QFile file(QStringLiteral(":/fonts/brush-subset.ttf"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        const int id = QFontDatabase::addApplicationFontFromData(file.readAll());
+        return QFontDatabase::applicationFontFamilies(id).value(0);
+    }();
+    return family;
+}
+
+} // namespace
 
 int pointsToPixels(double points)
 {
@@ -15,21 +33,23 @@ int pointsToPixels(double points)
 
 QFont brushFont(double points, bool italic)
 {
-    static const QStringList families { QStringLiteral("AoyagiKouzanFontT"),
-        QStringLiteral("KouzanBrushFont"), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP") };
-    // With one of these faces installed every caption is drawn from it alone, and
-    // asking fontconfig for fallback faces would only cost start-up time. Without
-    // them, any installed font that has the characters fills in.
-    static const bool ownFaceInstalled = std::any_of(families.begin(), families.end(),
-        [](const QString& family) { return QFontDatabase::hasFamily(family); });
-
+    static const QString builtIn = builtInBrushFamily();
     QFont font;
-    font.setFamilies(families);
+    if (!builtIn.isEmpty()) {
+        font.setFamily(builtIn);
+        // The face holds every character of the captions, so asking fontconfig
+        // for fallback faces would only cost start-up time.
+        font.setStyleStrategy(QFont::NoFontMerging);
+    } else {
+        font.setFamilies({ QStringLiteral("KouzanBrushFont"), QStringLiteral("AoyagiKouzanFontT"),
+            QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP") });
+    }
     font.setPixelSize(pointsToPixels(points));
     font.setItalic(italic);
-    font.setWeight(QFont::Normal);
-    if (ownFaceInstalled)
-        font.setStyleStrategy(QFont::NoFontMerging);
+    // The brush face has one weight, a light hand at these sizes; asking for bold
+    // has the font engine thicken every stroke, which gives the heavy brush look
+    // and keeps "ない" legible at 27 pixels.
+    font.setWeight(QFont::Bold);
     return font;
 }
 

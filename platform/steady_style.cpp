@@ -21,7 +21,10 @@ template<typename Draw> void drawAsEnabled(const QStyleOption* option, Draw draw
         const QStyleOptionButton copy = asEnabled(*button);
         draw(&copy);
     } else if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
-        const QStyleOptionTab copy = asEnabled(*tab);
+        // The tab row draws the classic focus mark itself, and no tab takes on the
+        // style's focus tint: the tabs keep their grey.
+        QStyleOptionTab copy = asEnabled(*tab);
+        copy.state &= ~QStyle::State_HasFocus;
         draw(&copy);
     } else if (const auto* menu = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
         const QStyleOptionMenuItem copy = asEnabled(*menu);

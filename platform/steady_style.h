@@ -1,6 +1,6 @@
 // A style that draws its widgets as enabled even while their window is disabled.
 // The main window takes no input while the about window is open, yet keeps its
-// look: its buttons, tabs and menu do not grey out.
+// look: its tabs and menu do not grey out. (Its buttons draw themselves.)
 #pragma once
 
 #include <QProxyStyle>

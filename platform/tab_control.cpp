@@ -1,5 +1,8 @@
 #include "platform/tab_control.h"
 
+#include "platform/controls.h"
+
+#include <QPainter>
 #include <QShortcut>
 
 namespace suujimikke {
@@ -22,6 +25,22 @@ QSize FixedTabBar::tabSizeHint(int) const
 QSize FixedTabBar::minimumTabSizeHint(int index) const
 {
     return tabSizeHint(index);
+}
+
+void FixedTabBar::paintEvent(QPaintEvent* event)
+{
+    QTabBar::paintEvent(event);
+    const int current = currentIndex();
+    if (!hasFocus() || current < 0)
+        return;
+    // The classic focus mark around the current tab's caption, kept inside the tab.
+    const QRect tab = tabRect(current);
+    const QFontMetrics metrics(font());
+    QRect caption(QPoint(), QSize(metrics.horizontalAdvance(tabText(current)), metrics.height()));
+    caption.moveCenter(tab.center());
+    caption = caption.adjusted(-4, 0, 4, 0) & tab.adjusted(4, 4, -4, -4);
+    QPainter painter(this);
+    drawFocusMark(painter, caption, palette().color(QPalette::Active, QPalette::WindowText));
 }
 
 TabControl::TabControl(

@@ -1,7 +1,8 @@
-// Our stand-in for the tabbed dialog control of the window definition: one row of
-// tabs along the bottom edge and pages that lie above it. A page covers the control
-// from its top-left corner, so controls on a page are placed relative to the tab
-// control itself, and only the current page is shown.
+// Our tabbed control for the main window's cards: one row of tabs along the bottom
+// edge and pages that lie above it. A page covers the control from its top-left
+// corner, so controls on a page are placed relative to the tab control itself, and
+// only the current page is shown. The current tab's caption carries the focus mark
+// while the tab row has the focus.
 #pragma once
 
 #include <QTabBar>
@@ -20,6 +21,7 @@ public:
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QSize m_largestTab;

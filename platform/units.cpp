@@ -2,7 +2,7 @@
 
 namespace suujimikke {
 
-QColor toQColor(DefinedColour colour, const QPalette& palette)
+QColor toQColor(LayoutColour colour, const QPalette& palette)
 {
     if ((colour & 0x80000000u) == 0) {
         return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
@@ -16,6 +16,10 @@ QColor toQColor(DefinedColour colour, const QPalette& palette)
         return palette.color(QPalette::Dark);
     case 20:
         return palette.color(QPalette::Light);
+    case 21:
+        return palette.color(QPalette::Shadow);
+    case 22:
+        return palette.color(QPalette::Midlight);
     default:
         return palette.color(QPalette::Window);
     }

@@ -1,4 +1,4 @@
-// Window definitions give places and sizes in twips and colours as 0x00BBGGRR
+// Our layout tables give places and sizes in twips and colours as 0x00BBGGRR
 // values; these are the only conversions to Qt's pixels and colours.
 #pragma once
 
@@ -32,14 +32,18 @@ inline QRect toPixels(const TwipsRect& r)
     return QRect(px(r.left), px(r.top), px(r.width), px(r.height));
 }
 
-// A colour of the window definitions: 0x00BBGGRR, or with the top bit set one of
-// the desktop's system colours by its low byte.
-using DefinedColour = std::uint32_t;
+// A colour of the layout tables: 0x00BBGGRR, or with the top bit set one of the
+// desktop's system colours by its low byte.
+using LayoutColour = std::uint32_t;
 
-inline constexpr DefinedColour kSystemButtonShadow = 0x80000010;
-inline constexpr DefinedColour kSystemButtonHighlight = 0x80000014;
-inline constexpr DefinedColour kSystemButtonFace = 0x8000000F;
+inline constexpr LayoutColour kSystemButtonFace = 0x8000000F;
+inline constexpr LayoutColour kSystemButtonShadow = 0x80000010;
+inline constexpr LayoutColour kSystemButtonHighlight = 0x80000014;
+// The two further shades of a classic 3-D edge: the darkest line of a raised
+// edge's lower right, and the inner light line of its upper left.
+inline constexpr LayoutColour kSystemButtonDarkShadow = 0x80000015;
+inline constexpr LayoutColour kSystemButtonLight = 0x80000016;
 
-QColor toQColor(DefinedColour colour, const QPalette& palette = QPalette());
+QColor toQColor(LayoutColour colour, const QPalette& palette = QPalette());
 
 } // namespace suujimikke

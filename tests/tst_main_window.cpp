@@ -1,16 +1,21 @@
 #include "data_directory.h"
 #include "fake_desktop.h"
 
+#include "about_window/form2.h"
 #include "assets/pictures.h"
 #include "main_window/form1.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStyleFactory>
@@ -20,6 +25,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <sys/stat.h>
@@ -72,13 +79,13 @@ private slots:
     void cleanup();
 
     void opensInItsStartingState();
-    void controlsStandWhereDefined_data();
-    void controlsStandWhereDefined();
+    void controlsStandWhereTheLayoutPutsThem_data();
+    void controlsStandWhereTheLayoutPutsThem();
     void answerButtonsStandAlikeOnEveryPage();
     void captionsAndToolTips_data();
     void captionsAndToolTips();
     void toolTipOfTheTabControlShowsThroughOnlyWhereNothingCovers();
-    void focusFollowsTheDefinedOrder();
+    void focusFollowsTheOrderWeGive();
     void cardsShowTheirNumbers_data();
     void cardsShowTheirNumbers();
 
@@ -92,6 +99,12 @@ private slots:
     void exitEndsTheProgram();
 
     void keepsItsLookWhileDisabled();
+    void buttonFacesAreFlatLightOrange_data();
+    void buttonFacesAreFlatLightOrange();
+    void captionsAreDrawnInTheBuiltInBrushFace();
+    void everyFocusStopShowsTheFocusMark();
+    void enterPressesTheFocusedButtonOnly_data();
+    void enterPressesTheFocusedButtonOnly();
     void playsTheWholeTrickByKeyboard();
     void screenReaderNamesWhatIsShown();
 
@@ -184,8 +197,9 @@ void TestMainWindow::opensInItsStartingState()
     QVERIFY(m_window->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
-// Pixel places inside each control's parent, from the twips of the window definition.
-void TestMainWindow::controlsStandWhereDefined_data()
+// Pixel places inside each control's parent, worked out by hand from the twips of
+// the layout.
+void TestMainWindow::controlsStandWhereTheLayoutPutsThem_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("place");
@@ -214,7 +228,7 @@ void TestMainWindow::controlsStandWhereDefined_data()
     QTest::addRow("Line2") << "Line2" << QRect(0, 1, 671, 1);
 }
 
-void TestMainWindow::controlsStandWhereDefined()
+void TestMainWindow::controlsStandWhereTheLayoutPutsThem()
 {
     QFETCH(QString, name);
     QFETCH(QRect, place);
@@ -286,7 +300,7 @@ void TestMainWindow::toolTipOfTheTabControlShowsThroughOnlyWhereNothingCovers()
 
 // Tab walks the tab row, the three commands and the answer pair of the shown card;
 // within a pair the arrow keys move, as among option buttons.
-void TestMainWindow::focusFollowsTheDefinedOrder()
+void TestMainWindow::focusFollowsTheOrderWeGive()
 {
     QWidget* tabs = control(QStringLiteral("SSTab2_tabs"));
     tabs->setFocus();
@@ -481,11 +495,207 @@ void TestMainWindow::exitEndsTheProgram()
 void TestMainWindow::keepsItsLookWhileDisabled()
 {
     answer(2, 'P');
+    // A disabled window holds no focus, so the focus mark goes; everything else stays.
+    QApplication::focusWidget()->clearFocus();
     const QImage enabled = m_window->grab().toImage();
     m_window->setEnabled(false);
     const QImage disabled = m_window->grab().toImage();
     m_window->setEnabled(true);
     QCOMPARE(disabled, enabled);
+}
+
+void TestMainWindow::buttonFacesAreFlatLightOrange_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("state");
+
+    for (const char* name : { "Command3", "Command1", "Tansaku" }) {
+        QTest::addRow("%s released", name) << name << "released";
+        QTest::addRow("%s held down", name) << name << "pressed";
+        QTest::addRow("%s while blocked", name) << name << "blocked";
+    }
+    for (int card = 1; card <= 5; ++card) {
+        for (int side = 1; side <= 2; ++side) {
+            const QString name = QStringLiteral("Card%1_%2").arg(card).arg(side);
+            QTest::addRow("%s released", qPrintable(name)) << name << "released";
+            QTest::addRow("%s pressed", qPrintable(name)) << name << "pressed";
+            QTest::addRow("%s pressed while blocked", qPrintable(name)) << name << "blocked";
+        }
+    }
+}
+
+// Every button face is one flat light orange, 0x00C0E0FF, whatever its state and
+// while the about window blocks the main window. A raised edge is light above and
+// dark below; a pressed one the other way round.
+void TestMainWindow::buttonFacesAreFlatLightOrange()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, state);
+    const QColor face(0xFF, 0xE0, 0xC0);
+
+    QPushButton* target = button(name);
+    const bool answerButton = name.startsWith(QLatin1String("Card"));
+    if (answerButton)
+        showTab(name.mid(4, 1).toInt() - 1);
+    if (state == QLatin1String("pressed") || (answerButton && state == QLatin1String("blocked"))) {
+        if (answerButton)
+            click(name);
+        else
+            QTest::mousePress(target, Qt::LeftButton);
+    }
+    if (state == QLatin1String("blocked")) {
+        m_window->findChild<QAction*>(QStringLiteral("Info(0)"))->trigger();
+        QVERIFY(!m_window->isEnabled());
+    }
+    const QImage image = target->grab().toImage();
+    if (state == QLatin1String("pressed") && !answerButton) // let go off the button: no command runs
+        QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(-5, -5));
+    if (state == QLatin1String("blocked"))
+        m_window->aboutWindow()->close();
+    QCOMPARE(m_desktop->beeps, 0);
+
+    // The captions stand in the middle; strips along the left and right of the
+    // face, clear of the edge and the focus mark, show the face alone.
+    const int w = image.width();
+    const int h = image.height();
+    for (int x : { 5, 6, 7, 8, 9, w - 10, w - 9, w - 8, w - 7, w - 6 }) {
+        for (int y = 5; y < h - 5; ++y) {
+            const QColor seen = image.pixelColor(x, y);
+            const int off = std::max({ std::abs(seen.red() - face.red()),
+                std::abs(seen.green() - face.green()), std::abs(seen.blue() - face.blue()) });
+            QVERIFY2(off <= 3, qPrintable(QStringLiteral("%1 at %2,%3").arg(seen.name()).arg(x).arg(y)));
+        }
+    }
+    const bool sunk
+        = state == QLatin1String("pressed") || (answerButton && state == QLatin1String("blocked"));
+    const int top = qGray(image.pixel(w / 2, 0));
+    const int bottom = qGray(image.pixel(w / 2, h - 1));
+    if (sunk)
+        QVERIFY2(top + 64 < bottom, "a pressed button is sunk in");
+    else
+        QVERIFY2(top > bottom + 64, "a released button stands out");
+}
+
+// The captions are drawn in the brush face built into the program, which holds
+// every character they use, and drawn heavier than the face's own weight.
+void TestMainWindow::captionsAreDrawnInTheBuiltInBrushFace()
+{
+    const auto ink = [](const QFont& font, const QString& text) {
+        QImage image(200, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.drawText(image.rect(), Qt::AlignCenter, text);
+        painter.end();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        }
+        return dark;
+    };
+
+    QList<QPair<QString, QFont>> captions;
+    for (QPushButton* b : m_window->findChildren<QPushButton*>())
+        captions << qMakePair(b->text(), b->font());
+    auto* tabs = control<QTabBar>(QStringLiteral("SSTab2_tabs"));
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        captions << qMakePair(tabs->tabText(tab), tabs->font());
+    QCOMPARE(captions.size(), 13 + 5);
+    for (const auto& [caption, font] : captions) {
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("SuujimikkeBrush"));
+        const QFontMetrics metrics(font);
+        for (const uint character : caption.toUcs4())
+            QVERIFY2(metrics.inFontUcs4(character), qPrintable(caption));
+        QFont light = font;
+        light.setWeight(QFont::Normal);
+        QVERIFY2(ink(font, caption) > ink(light, caption) * 5 / 4, qPrintable(caption));
+    }
+}
+
+// Tab through the window, and the arrow key within an answer pair: each control
+// that takes the focus shows a dotted focus mark, dark on its light face, which
+// goes when the focus moves on.
+void TestMainWindow::everyFocusStopShowsTheFocusMark()
+{
+    auto* tabs = control<QTabBar>(QStringLiteral("SSTab2_tabs"));
+    tabs->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), tabs);
+
+    QStringList visited;
+    for (int stop = 0; stop < 6; ++stop) {
+        QWidget* focused = QApplication::focusWidget();
+        visited << focused->objectName();
+        const QImage marked = focused->grab().toImage();
+        QTest::keyClick(focused, stop == 4 ? Qt::Key_Right : Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != focused);
+        const QImage plain = focused->grab().toImage();
+
+        int darkOnLight = 0;
+        int changed = 0;
+        for (int y = 0; y < marked.height(); ++y) {
+            for (int x = 0; x < marked.width(); ++x) {
+                if (marked.pixel(x, y) == plain.pixel(x, y))
+                    continue;
+                ++changed;
+                if (qGray(marked.pixel(x, y)) < 64 && qGray(plain.pixel(x, y)) > 160)
+                    ++darkOnLight;
+            }
+        }
+        QVERIFY2(darkOnLight >= 40, qPrintable(focused->objectName()));
+        QVERIFY2(darkOnLight * 10 >= changed * 9, qPrintable(focused->objectName()));
+    }
+    QCOMPARE(
+        visited, (QStringList { "SSTab2_tabs", "Command1", "Tansaku", "Command3", "Card1_1", "Card1_2" }));
+}
+
+void TestMainWindow::enterPressesTheFocusedButtonOnly_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QStringList>("pressed"); // answer buttons pressed afterwards
+
+    // Card 1 is answered "ない" before each row.
+    QTest::addRow("Enter on 探索") << "Tansaku" << int(Qt::Key_Return) << 1 << QStringList { "Card1_2" };
+    QTest::addRow("keypad Enter on 探索")
+        << "Tansaku" << int(Qt::Key_Enter) << 1 << QStringList { "Card1_2" };
+    QTest::addRow("Space on 探索") << "Tansaku" << int(Qt::Key_Space) << 1 << QStringList { "Card1_2" };
+    QTest::addRow("Enter on 戻る") << "Command1" << int(Qt::Key_Return) << 0 << QStringList {};
+    QTest::addRow("Enter on ある") << "Card1_1" << int(Qt::Key_Return) << 0 << QStringList { "Card1_1" };
+    QTest::addRow("Enter on pressed ない")
+        << "Card1_2" << int(Qt::Key_Return) << 0 << QStringList { "Card1_2" };
+    // No default button: Enter where no button has the focus does nothing, and
+    // Esc is nobody's.
+    QTest::addRow("Enter on the tab row")
+        << "SSTab2_tabs" << int(Qt::Key_Return) << 0 << QStringList { "Card1_2" };
+    QTest::addRow("Esc on 探索") << "Tansaku" << int(Qt::Key_Escape) << 0 << QStringList { "Card1_2" };
+    QTest::addRow("Esc on ある") << "Card1_1" << int(Qt::Key_Escape) << 0 << QStringList { "Card1_2" };
+}
+
+void TestMainWindow::enterPressesTheFocusedButtonOnly()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, beeps);
+    QFETCH(QStringList, pressed);
+
+    answer(1, 'A');
+    QWidget* target = control(focus);
+    target->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+
+    QCOMPARE(m_desktop->beeps, beeps);
+    QStringList nowPressed;
+    for (QAbstractButton* b : m_window->findChildren<QAbstractButton*>(QRegularExpression("^Card"))) {
+        if (b->isChecked())
+            nowPressed << b->objectName();
+    }
+    QCOMPARE(nowPressed, pressed);
+    QCOMPARE(control<QTabBar>(QStringLiteral("SSTab2_tabs"))->currentIndex(), 0);
+    QVERIFY(m_window->isVisible());
 }
 
 // Ctrl+Tab pages through the cards, Tab reaches each card's answer pair, Space and
