@@ -23,7 +23,7 @@ using suujimikke::Form2;
 
 namespace {
 
-// The link colours of the definition: 0x00FF0000 and 0x000000FF as 0x00BBGGRR.
+// The link's two colours, 0x00FF0000 and 0x000000FF as 0x00BBGGRR.
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 
@@ -79,8 +79,8 @@ private slots:
     void menuDisablesMainWindowAndOpensOneAboutWindow();
     void mainWindowTakesNoInputWhileOpen();
     void windowIsAFixedToolDialog();
-    void controlsStandWhereDefined_data();
-    void controlsStandWhereDefined();
+    void controlsStandWhereTheLayoutPutsThem_data();
+    void controlsStandWhereTheLayoutPutsThem();
     void controlsShowTheirContents();
     void textsFitTheirControls_data();
     void textsFitTheirControls();
@@ -246,8 +246,9 @@ void TestAboutWindow::windowIsAFixedToolDialog()
     QVERIFY(about->testAttribute(Qt::WA_DeleteOnClose));
 }
 
-// Pixel places inside each control's parent, from the twips of the window definition.
-void TestAboutWindow::controlsStandWhereDefined_data()
+// Pixel places inside each control's parent, worked out by hand from the twips of
+// the layout.
+void TestAboutWindow::controlsStandWhereTheLayoutPutsThem_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("place");
@@ -267,7 +268,7 @@ void TestAboutWindow::controlsStandWhereDefined_data()
     QTest::addRow("Command1") << "Command1" << QRect(314, 87, 73, 25) << "Picture1";
 }
 
-void TestAboutWindow::controlsStandWhereDefined()
+void TestAboutWindow::controlsStandWhereTheLayoutPutsThem()
 {
     QFETCH(QString, name);
     QFETCH(QRect, place);
@@ -414,7 +415,7 @@ void TestAboutWindow::keyboardNeverReachesTheLink()
 {
     Form2* about = openAbout();
     QVERIFY(about);
-    // Focus starts on the first control of the definition's tab order, and Tab
+    // Focus starts on the first control of the focus order we give, and Tab
     // goes round the ones that take focus; the labels and the frame are never among them.
     QCOMPARE(QApplication::focusWidget(), control(about, QStringLiteral("Picture1")));
     QStringList visited;

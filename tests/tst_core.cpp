@@ -56,7 +56,7 @@ void TestCore::deduceResult()
 // its present ones, and so every number from 1 to 31 is reached exactly once.
 void TestCore::everyCompleteAnswerSetNamesItsNumber()
 {
-    // The deck's rows as the window definition lists them, card by card.
+    // The deck's rows as the cards show them, card by card.
     const int deck[5][16] = {
         { 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31 },
         { 2, 3, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 30, 31 },

@@ -16,7 +16,7 @@
 
 namespace {
 
-// Colours as the picture definitions write them, 0x00BBGGRR.
+// Colours in the 0x00BBGGRR form of our layout tables.
 QRgb bgr(quint32 value)
 {
     return qRgb(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
