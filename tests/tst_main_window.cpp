@@ -496,7 +496,8 @@ void TestMainWindow::keepsItsLookWhileDisabled()
 {
     answer(2, 'P');
     // A disabled window holds no focus, so the focus mark goes; everything else stays.
-    QApplication::focusWidget()->clearFocus();
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
     const QImage enabled = m_window->grab().toImage();
     m_window->setEnabled(false);
     const QImage disabled = m_window->grab().toImage();
