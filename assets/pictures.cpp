@@ -78,11 +78,12 @@ QCursor linkCursor()
 {
     const QString path = QStringLiteral(":/pictures/link-cursor.cur");
     QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    const QPoint hotspot = cursorHotspot(file.readAll());
+    const QByteArray cur = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QPoint hotspot = cursorHotspot(cur);
     QPixmap hand;
     if (!QPixmapCache::find(path, &hand)) {
-        hand.load(path);
+        // Decoded from the bytes already read, not read again through the path.
+        hand.loadFromData(cur, "CUR");
         QPixmapCache::insert(path, hand);
     }
     return QCursor(hand, hotspot.x(), hotspot.y());

@@ -133,7 +133,7 @@ constexpr int kFocusMarkInset = kEdgeWidth + 1;
 
 ClassicButton::ClassicButton(
     QWidget* parent, const QString& name, const QString& caption, const TwipsRect& place, const QColor& face)
-    : QPushButton(caption, parent), m_face(face)
+    : QPushButton(caption, parent)
 {
     setObjectName(name);
     setGeometry(placeInParent(parent, place));
@@ -158,7 +158,7 @@ void ClassicButton::paintEvent(QPaintEvent*)
 
     QPainter painter(this);
     const QRect whole = rect();
-    painter.fillRect(whole, m_face);
+    painter.fillRect(whole, colours.color(QPalette::Button));
     const QRect inner = whole.adjusted(1, 1, -1, -1);
     const bool sunken = isDown() || isChecked();
     if (sunken) {

@@ -56,8 +56,8 @@ void drawFocusMark(QPainter& painter, const QRect& rect, const QColor& colour);
 // A push button drawn the classic way: a flat face of one colour inside a raised
 // 3-D edge, sunken while it is held down or, if it is checkable, while it is checked,
 // and a focus mark inside the face while it has the focus. Enter presses it as Space
-// does, and it looks the same while its window is disabled. The edge takes the
-// desktop's system colours from the palette.
+// does, and it looks the same while its window is disabled. The face is the
+// palette's button colour; the edge takes the desktop's system colours from it.
 class ClassicButton : public QPushButton
 {
     Q_OBJECT
@@ -68,9 +68,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QColor m_face;
 };
 
 // A solid line one pixel wide, horizontal or vertical, drawn from one point to another

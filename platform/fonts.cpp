@@ -33,7 +33,7 @@ int pointsToPixels(double points)
 
 QFont brushFont(double points, bool italic)
 {
-    static const QString builtIn = builtInBrushFamily();
+    const QString builtIn = builtInBrushFamily();
     QFont font;
     if (!builtIn.isEmpty()) {
         font.setFamily(builtIn);

@@ -241,9 +241,6 @@ PictureFile decodePicture(const QByteArray& bytes)
     reader.setAllocationLimit(int(qint64(kLargestPictureSide) * kLargestPictureSide * 4 / (1024 * 1024)));
     if (!reader.canRead())
         return failure(QStringLiteral("画像ファイルではないか、壊れています。"));
-    const QSize size = reader.size();
-    if (size.isValid() && !withinLimit(size.width(), size.height()))
-        return failure(tooLarge(size.width(), size.height()));
 
     QImage image = reader.read();
     if (image.isNull())
