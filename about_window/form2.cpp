@@ -1,10 +1,15 @@
 #include "about_window/form2.h"
 
 #include "about_window/form2_layout.h"
-#include "assets/pictures.h"
-#include "platform/controls.h"
+#include "pictures/built_in_pictures.h"
 #include "platform/desktop.h"
-#include "platform/fonts.h"
+#include "widgets/classic_control.h"
+#include "widgets/classic_look.h"
+#include "widgets/fonts.h"
+#include "widgets/line.h"
+#include "widgets/picture_box.h"
+#include "widgets/plain_frame.h"
+#include "widgets/screen_placement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -45,9 +50,6 @@ Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_main
         | Qt::WindowCloseButtonHint);
     setFixedSize(px(kInnerWidth), px(kInnerHeight));
     setBackground(*this, toQColor(kBackground));
-    QFont font = linkFont(kFontPoints);
-    font.setUnderline(false);
-    setFont(font);
 
     m_Picture1 = new PictureBox(
         this, QStringLiteral("Picture1"), kPanel, toQColor(kPanelBackground), PictureBox::Border::Sunken);
@@ -68,10 +70,8 @@ Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_main
     m_Label2
         = makeLabel(m_Picture1, QStringLiteral("Label2"), kCopyrightLabel, QString::fromUtf8(kCopyrightText));
 
-    new Line(
-        m_Picture1, QStringLiteral("Line1"), kLine1From, kLine1To, toQColor(kSystemButtonShadow, palette()));
-    new Line(m_Picture1, QStringLiteral("Line2"), kLine2From, kLine2To,
-        toQColor(kSystemButtonHighlight, palette()));
+    new Line(m_Picture1, QStringLiteral("Line1"), kLine1From, kLine1To, toQColor(kSystemButtonShadow));
+    new Line(m_Picture1, QStringLiteral("Line2"), kLine2From, kLine2To, toQColor(kSystemButtonHighlight));
 
     buildLink();
 
@@ -83,6 +83,7 @@ Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_main
     connect(m_Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
     setFocusOrder();
+    adoptClassicLook(*this);
 }
 
 void Form2::buildLink()
@@ -129,13 +130,8 @@ void Form2::centreOn(const QWidget& mainWindow)
     // the main window was moved.
     QRect inner(QPoint(), size());
     inner.moveCenter(mainWindow.geometry().center());
-    if (const QScreen* screen = mainWindow.screen()) {
-        const QRect available = screen->availableGeometry();
-        inner.moveLeft(std::clamp(inner.left(), available.left(),
-            std::max(available.left(), available.right() + 1 - inner.width())));
-        inner.moveTop(std::clamp(inner.top(), available.top(),
-            std::max(available.top(), available.bottom() + 1 - inner.height())));
-    }
+    if (const QScreen* screen = mainWindow.screen())
+        inner = keptOnScreen(inner, screen->availableGeometry());
     setGeometry(inner);
 }
 

@@ -3,7 +3,7 @@
 // itself when closed and gives the main window its input back first.
 #pragma once
 
-#include "platform/units.h"
+#include "widgets/units.h"
 
 #include <QPointer>
 #include <QWidget>

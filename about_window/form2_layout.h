@@ -2,7 +2,7 @@
 // 0x00BBGGRR, every text as the window shows it. Form2 reads them from here only.
 #pragma once
 
-#include "platform/units.h"
+#include "widgets/units.h"
 
 #include <QPoint>
 
@@ -12,9 +12,6 @@ inline constexpr char kCaption[] = "バージョン情報";
 inline constexpr int kInnerWidth = 6015;
 inline constexpr int kInnerHeight = 1800;
 inline constexpr LayoutColour kBackground = 0x00FFFFFF;
-// The window names no font of its own. A desktop's default can be too wide for the
-// fixed boxes, so the stand-in is the classic dialog face: a gothic at 9 points.
-inline constexpr double kFontPoints = 9;
 
 // Picture1, the panel under everything; its lowest 15 twips lie below the window.
 inline constexpr TwipsRect kPanel { 0, 0, 6015, 1815 };

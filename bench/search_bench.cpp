@@ -7,7 +7,7 @@
 #include "bench/bench_desktop.h"
 #include "core/deduction.h"
 #include "main_window/form1.h"
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 
 #include <QAbstractButton>
 #include <QApplication>

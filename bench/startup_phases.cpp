@@ -7,11 +7,11 @@
 //
 // Time is wall-clock; "heap" is the growth of malloc's bytes in use (mallinfo2)
 // across the step, which is where decoded pictures and widgets live.
-#include "assets/pictures.h"
 #include "main_window/form1.h"
 #include "main_window/form1_layout.h"
-#include "platform/fonts.h"
+#include "pictures/built_in_pictures.h"
 #include "platform/qt_desktop.h"
+#include "widgets/fonts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

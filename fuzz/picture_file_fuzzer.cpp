@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the result-picture decoder. Every input must end as a
 // picture within the size limit or as a failure with a reason; anything else, and
 // every crash, leak or undefined behaviour the sanitizers see, is a finding.
-#include "platform/picture_file.h"
+#include "pictures/picture_file.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,8 @@
 #include "main_window/answer_frame.h"
 
 #include "main_window/form1_layout.h"
-#include "platform/fonts.h"
+#include "widgets/classic_button.h"
+#include "widgets/fonts.h"
 
 namespace suujimikke {
 

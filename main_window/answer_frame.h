@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/deduction.h"
-#include "platform/controls.h"
+#include "widgets/plain_frame.h"
 
 #include <QButtonGroup>
 #include <QPushButton>

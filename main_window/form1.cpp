@@ -1,13 +1,18 @@
 #include "main_window/form1.h"
 
 #include "about_window/form2.h"
-#include "assets/pictures.h"
 #include "main_window/answer_frame.h"
 #include "main_window/form1_layout.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
-#include "platform/steady_style.h"
-#include "platform/tab_control.h"
+#include "pictures/built_in_pictures.h"
+#include "widgets/classic_button.h"
+#include "widgets/classic_control.h"
+#include "widgets/classic_look.h"
+#include "widgets/fonts.h"
+#include "widgets/line.h"
+#include "widgets/picture_box.h"
+#include "widgets/plain_frame.h"
+#include "widgets/screen_placement.h"
+#include "widgets/tab_control.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -59,8 +64,7 @@ Form1::Form1(Desktop& desktop) : m_desktop(desktop)
     setCentralWidget(surface);
 
     // Line2 first, so that the tab control covers all of it but its right end.
-    new Line(
-        surface, QStringLiteral("Line2"), kLine2From, kLine2To, toQColor(kSystemButtonHighlight, palette()));
+    new Line(surface, QStringLiteral("Line2"), kLine2From, kLine2To, toQColor(kSystemButtonHighlight));
 
     m_SSTab2 = new TabControl(
         surface, QStringLiteral("SSTab2"), toPixels(kTabControl), px(kTabHeight), px(kTabLargestWidth));
@@ -79,13 +83,12 @@ Form1::Form1(Desktop& desktop) : m_desktop(desktop)
     }
     showCardPictures(m_SSTab2->currentIndex());
     connect(m_SSTab2, &TabControl::currentChanged, this, &Form1::showCardPictures);
-    new Line(m_SSTab2->page(0), QStringLiteral("Line1"), kLine1From, kLine1To,
-        toQColor(kSystemButtonShadow, palette()));
+    new Line(m_SSTab2->page(0), QStringLiteral("Line1"), kLine1From, kLine1To, toQColor(kSystemButtonShadow));
 
     auto* resultFrame
         = new PlainFrame(surface, QStringLiteral("Frame1"), kResultFrame, toQColor(kResultFrameBackground));
     m_Picture100 = new PictureBox(resultFrame, QStringLiteral("Picture100"), kResultBox,
-        toQColor(kSystemButtonFace, palette()), PictureBox::Border::Sunken);
+        toQColor(kSystemButtonFace), PictureBox::Border::Sunken);
     m_Picture100->setToolTip(QString::fromUtf8(kResultBoxToolTip));
     m_Picture100->setPixmap(pictures::startingPicture());
     m_Picture100->setAccessibleName(resultDescription(kStartingCode));
@@ -121,7 +124,7 @@ void Form1::buildCardPage(int tab)
     m_Picture13[tab]->setAccessibleName(cardDescription(card));
     auto* grid = new PlainFrame(
         m_Picture13[tab], QStringLiteral("Frame7") + index, kGridPanel, toQColor(kGridPanelBackground));
-    const QColor buttonFace = toQColor(kSystemButtonFace, palette());
+    const QColor buttonFace = toQColor(kSystemButtonFace);
     for (int i = 0; i < 16; ++i) {
         const int row = i / 4;
         const int column = i % 4;
@@ -163,32 +166,30 @@ void Form1::setFocusOrder()
 
 void Form1::keepLookWhenDisabled()
 {
-    // While the about window is open this window takes no input, yet it keeps its
-    // look: nothing greys out.
-    QPalette look = palette();
+    // Our style draws the tab row and the menu bar as enabled whatever the window's
+    // state. While the about window is open this window takes no input, yet it
+    // keeps its look: nothing greys out, so the disabled colours are the active ones.
+    adoptClassicLook(*this);
+    QPalette look = classicPalette();
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         const auto r = QPalette::ColorRole(role);
         look.setColor(QPalette::Disabled, r, look.color(QPalette::Active, r));
     }
     setPalette(look);
-
-    // The buttons draw themselves; the tab row and the menu bar need a style that
-    // ignores the disabled state. Created after every control, so it is destroyed
-    // after them too.
-    auto* steady = new SteadyStyle;
-    steady->setParent(this);
-    m_SSTab2->tabBar()->setStyle(steady);
-    menuBar()->setStyle(steady);
 }
 
 void Form1::moveToOpeningPlace()
 {
     // The client area includes the menu bar; the inner area lies below it.
     const QPoint inner(px(kInnerLeftOnScreen), px(kInnerTopOnScreen));
-    QPoint origin = inner - QPoint(0, menuBar()->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        origin += screen->geometry().topLeft();
-    setGeometry(QRect(origin, size()));
+    QRect place(inner - QPoint(0, menuBar()->sizeHint().height()), size());
+    // On a screen too small for that place, the window moves just enough to be
+    // seen whole, rather than leave its cards or commands off the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        place.translate(screen->geometry().topLeft());
+        place = keptOnScreen(place, screen->availableGeometry());
+    }
+    setGeometry(place);
 }
 
 void Form1::paintEvent(QPaintEvent* event)

@@ -2,9 +2,9 @@
 #include "about_window/form2.h"
 #include "main_window/answer_frame.h"
 #include "main_window/form1.h"
-#include "platform/controls.h"
+#include "pictures/picture_file.h"
 #include "platform/desktop.h"
-#include "platform/picture_file.h"
+#include "widgets/picture_box.h"
 
 #include <QCoreApplication>
 #include <QDir>

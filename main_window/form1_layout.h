@@ -2,7 +2,7 @@
 // 0x00BBGGRR, every text as the window shows it. Form1 reads them from here only.
 #pragma once
 
-#include "platform/units.h"
+#include "widgets/units.h"
 
 #include <array>
 

@@ -2,8 +2,8 @@
 #include "fake_desktop.h"
 
 #include "about_window/form2.h"
-#include "assets/pictures.h"
 #include "main_window/form1.h"
+#include "pictures/built_in_pictures.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // Decodes every built-in picture and every result picture in data/ and checks
 // what can be measured of their look: sizes, exact colours, where the figures
 // and lettering stand, the edge treatment, the icon's and cursor's file headers.
-#include "assets/pictures.h"
+#include "pictures/built_in_pictures.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QColor>
-#include <QPalette>
 #include <QRect>
 
 #include <cstdint>
@@ -39,11 +38,8 @@ using LayoutColour = std::uint32_t;
 inline constexpr LayoutColour kSystemButtonFace = 0x8000000F;
 inline constexpr LayoutColour kSystemButtonShadow = 0x80000010;
 inline constexpr LayoutColour kSystemButtonHighlight = 0x80000014;
-// The two further shades of a classic 3-D edge: the darkest line of a raised
-// edge's lower right, and the inner light line of its upper left.
-inline constexpr LayoutColour kSystemButtonDarkShadow = 0x80000015;
-inline constexpr LayoutColour kSystemButtonLight = 0x80000016;
 
-QColor toQColor(LayoutColour colour, const QPalette& palette = QPalette());
+// System colours are those of our own classic palette, never the desktop's.
+QColor toQColor(LayoutColour colour);
 
 } // namespace suujimikke

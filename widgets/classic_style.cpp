@@ -1,5 +1,6 @@
-#include "platform/steady_style.h"
+#include "widgets/classic_style.h"
 
+#include <QStyleFactory>
 #include <QStyleOption>
 
 namespace suujimikke {
@@ -45,22 +46,28 @@ template<typename Draw> void drawAsEnabled(const QStyleOption* option, Draw draw
 
 } // namespace
 
-void SteadyStyle::drawPrimitive(
+// Fusion is built into Qt on every platform, so the base style never depends on
+// which style plugins the desktop has installed or names.
+ClassicStyle::ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+}
+
+void ClassicStyle::drawPrimitive(
     PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
     drawAsEnabled(option,
         [&](const QStyleOption* steady) { QProxyStyle::drawPrimitive(element, steady, painter, widget); });
 }
 
-void SteadyStyle::drawControl(
+void ClassicStyle::drawControl(
     ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
     drawAsEnabled(option,
         [&](const QStyleOption* steady) { QProxyStyle::drawControl(element, steady, painter, widget); });
 }
 
-void SteadyStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool,
-    const QString& text, QPalette::ColorRole textRole) const
+void ClassicStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+    bool, const QString& text, QPalette::ColorRole textRole) const
 {
     QProxyStyle::drawItemText(painter, rect, flags, palette, true, text, textRole);
 }

@@ -1,18 +1,19 @@
-// A style that draws its widgets as enabled even while their window is disabled.
-// The main window takes no input while the about window is open, yet keeps its
-// look: its tabs and menu do not grey out. (Its buttons draw themselves.)
+// The style that draws our windows' standard controls, whatever style the desktop
+// names: Fusion, under a proxy that draws every control as enabled even while its
+// window is disabled. The main window takes no input while the about window is
+// open, yet keeps its look: its tabs and menu do not grey out. (Its buttons draw
+// themselves.) Each window owns its instance.
 #pragma once
 
 #include <QProxyStyle>
 
 namespace suujimikke {
 
-class SteadyStyle : public QProxyStyle
+class ClassicStyle : public QProxyStyle
 {
     Q_OBJECT
 public:
-    // Draws with the application's style, whichever that is.
-    SteadyStyle() = default;
+    ClassicStyle();
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
         const QWidget* widget) const override;

@@ -1,4 +1,4 @@
-#include "assets/pictures.h"
+#include "pictures/built_in_pictures.h"
 
 #include <QFile>
 #include <QGuiApplication>

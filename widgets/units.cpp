@@ -1,12 +1,15 @@
-#include "platform/units.h"
+#include "widgets/units.h"
+
+#include "widgets/classic_look.h"
 
 namespace suujimikke {
 
-QColor toQColor(LayoutColour colour, const QPalette& palette)
+QColor toQColor(LayoutColour colour)
 {
     if ((colour & 0x80000000u) == 0) {
         return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
     }
+    static const QPalette palette = classicPalette();
     switch (colour & 0xFF) {
     case 8:
         return palette.color(QPalette::WindowText);
@@ -16,10 +19,6 @@ QColor toQColor(LayoutColour colour, const QPalette& palette)
         return palette.color(QPalette::Dark);
     case 20:
         return palette.color(QPalette::Light);
-    case 21:
-        return palette.color(QPalette::Shadow);
-    case 22:
-        return palette.color(QPalette::Midlight);
     default:
         return palette.color(QPalette::Window);
     }

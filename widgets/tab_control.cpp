@@ -1,47 +1,8 @@
-#include "platform/tab_control.h"
+#include "widgets/tab_control.h"
 
-#include "platform/controls.h"
-
-#include <QPainter>
 #include <QShortcut>
 
 namespace suujimikke {
-
-FixedTabBar::FixedTabBar(QWidget* parent, QSize largestTab) : QTabBar(parent), m_largestTab(largestTab)
-{
-    setShape(QTabBar::RoundedSouth);
-    setDrawBase(false);
-    setExpanding(false);
-    setUsesScrollButtons(false);
-    setElideMode(Qt::ElideNone);
-}
-
-QSize FixedTabBar::tabSizeHint(int) const
-{
-    const int share = count() > 0 ? width() / count() : m_largestTab.width();
-    return QSize(qMin(m_largestTab.width(), qMax(share, 1)), m_largestTab.height());
-}
-
-QSize FixedTabBar::minimumTabSizeHint(int index) const
-{
-    return tabSizeHint(index);
-}
-
-void FixedTabBar::paintEvent(QPaintEvent* event)
-{
-    QTabBar::paintEvent(event);
-    const int current = currentIndex();
-    if (!hasFocus() || current < 0)
-        return;
-    // The classic focus mark around the current tab's caption, kept inside the tab.
-    const QRect tab = tabRect(current);
-    const QFontMetrics metrics(font());
-    QRect caption(QPoint(), QSize(metrics.horizontalAdvance(tabText(current)), metrics.height()));
-    caption.moveCenter(tab.center());
-    caption = caption.adjusted(-4, 0, 4, 0) & tab.adjusted(4, 4, -4, -4);
-    QPainter painter(this);
-    drawFocusMark(painter, caption, palette().color(QPalette::Active, QPalette::WindowText));
-}
 
 TabControl::TabControl(
     QWidget* parent, const QString& name, const QRect& place, int stripHeight, int largestTabWidth)
@@ -75,8 +36,9 @@ QWidget* TabControl::addPage(const QString& caption)
     page->setGeometry(0, 0, width(), height() - m_stripHeight);
     page->setAutoFillBackground(true);
     m_pages.append(page);
-    // Adding the first tab makes it current and reports it before the page is listed,
-    // so every page is shown or hidden here once it is known.
+    // The page is listed before its tab is added: adding the first tab makes it
+    // current at once, and showing it needs the page. Each page then gets its
+    // visibility here.
     m_tabBar->addTab(caption);
     page->setVisible(m_pages.size() - 1 == m_tabBar->currentIndex());
     return page;

@@ -5,27 +5,12 @@
 // while the tab row has the focus.
 #pragma once
 
-#include <QTabBar>
+#include "widgets/fixed_tab_bar.h"
+
 #include <QVector>
 #include <QWidget>
 
 namespace suujimikke {
-
-// Tabs of a fixed height and a fixed largest width, whatever their captions need.
-class FixedTabBar : public QTabBar
-{
-    Q_OBJECT
-public:
-    FixedTabBar(QWidget* parent, QSize largestTab);
-
-protected:
-    QSize tabSizeHint(int index) const override;
-    QSize minimumTabSizeHint(int index) const override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QSize m_largestTab;
-};
 
 class TabControl : public QWidget
 {

@@ -1,0 +1,87 @@
+#include "widgets/fonts.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QStringList>
+
+#include <cmath>
+
+namespace suujimikke {
+
+namespace {
+
+// Registers the built-in brush face once, from the program's own resources, and
+// gives its family; empty if it cannot be had.
+QString builtInBrushFamily()
+{
+    static const QString family = [] {
+        QFile file(QStringLiteral(":/fonts/brush-subset.ttf"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        const int id = QFontDatabase::addApplicationFontFromData(file.readAll());
+        return QFontDatabase::applicationFontFamilies(id).value(0);
+    }();
+    return family;
+}
+
+// A font of our own from scratch: QFont() would start from the application's
+// font, and whatever is left unset on a widget's font is taken from its parent's.
+QFont fixedFont(const QStringList& families, double points, QFont::Weight weight, bool italic)
+{
+    QFont font(families.value(0));
+    font.setFamilies(families);
+    font.setPixelSize(pointsToPixels(points));
+    font.setWeight(weight);
+    font.setItalic(italic);
+    font.setStyleHint(QFont::AnyStyle);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
+const QStringList& gothicFamilies()
+{
+    static const QStringList families { QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
+        QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic") };
+    return families;
+}
+
+constexpr double kDefaultPoints = 9;
+
+} // namespace
+
+int pointsToPixels(double points)
+{
+    return int(std::lround(points * 96.0 / 72.0));
+}
+
+QFont brushFont(double points, bool italic)
+{
+    const QString builtIn = builtInBrushFamily();
+    // The brush face has one weight, a light hand at these sizes; asking for bold
+    // has the font engine thicken every stroke, which gives the heavy brush look
+    // and keeps "ない" legible at 27 pixels.
+    if (builtIn.isEmpty()) {
+        return fixedFont({ QStringLiteral("KouzanBrushFont"), QStringLiteral("AoyagiKouzanFontT"),
+                             QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP") },
+            points, QFont::Bold, italic);
+    }
+    QFont font = fixedFont({ builtIn }, points, QFont::Bold, italic);
+    // The face holds every character of the captions, so asking fontconfig for
+    // fallback faces would only cost start-up time.
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+QFont linkFont(double points)
+{
+    QFont font = fixedFont(gothicFamilies(), points, QFont::Normal, false);
+    font.setUnderline(true);
+    return font;
+}
+
+QFont defaultFont()
+{
+    return fixedFont(gothicFamilies(), kDefaultPoints, QFont::Normal, false);
+}
+
+} // namespace suujimikke

@@ -1,0 +1,28 @@
+// The Japanese faces of our windows: a heavy brush script for the main window's
+// captions, a gothic for the about window's link, and the gothic at dialog size for
+// every text that names no face of its own. Sizes are given in points at 96 dots
+// per inch and set in pixels, so the fixed layout keeps its proportions; every
+// property is set, so nothing of the desktop's general font shows through.
+#pragma once
+
+#include <QFont>
+
+namespace suujimikke {
+
+// The brush script of the tab captions and buttons. Its face is built into the
+// program (assets/fonts), cut down to the characters of those captions, and drawn
+// emboldened; without it, an installed brush face or any Japanese font stands in.
+QFont brushFont(double points, bool italic);
+
+// The gothic face of the about window's link, underlined.
+QFont linkFont(double points);
+
+// The face and size of every text whose font is the default one: the menu bar, the
+// about window's labels and its OK button. A classic dialog face, a gothic at
+// 9 points, which the fixed boxes were laid out for.
+QFont defaultFont();
+
+// Points at 96 dots per inch to pixels.
+int pointsToPixels(double points);
+
+} // namespace suujimikke

@@ -1,0 +1,43 @@
+#include "widgets/picture_box.h"
+
+#include "widgets/classic_control.h"
+
+#include <QPainter>
+
+namespace suujimikke {
+
+PictureBox::PictureBox(
+    QWidget* parent, const QString& name, const TwipsRect& place, const QColor& background, Border border)
+    : QLabel(parent)
+{
+    setObjectName(name);
+    setGeometry(placeInParent(parent, place));
+    setBackground(*this, background);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (border == Border::Sunken) {
+        setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        setLineWidth(2);
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+    }
+}
+
+bool PictureBox::event(QEvent* event)
+{
+    return swallowsToolTip(*this, event) || QLabel::event(event);
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    // QLabel would grey the picture out while the window is disabled.
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QPixmap picture = pixmap();
+    if (picture.isNull())
+        return;
+    const QRect inner = contentsRect();
+    painter.setClipRect(inner);
+    painter.drawPixmap(inner.topLeft(), picture);
+}
+
+} // namespace suujimikke
