@@ -3,42 +3,136 @@
 #include "platform/qt_desktop.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-// Wayland lets no program place its windows or keep one above the others, and both
-// are part of how this program looks and behaves; run through XWayland instead,
-// unless the user chose a platform.
-void preferX11OnWayland()
+// A program started with standard input, output or error closed would hand that
+// descriptor to the first file it opens, the X connection among them, and then
+// write diagnostics into it. /dev/null takes any closed one first.
+void keepStandardStreamsOpen()
 {
-    const char* chosen = std::getenv("QT_QPA_PLATFORM");
-    if (chosen && *chosen)
-        return;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
+bool named(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+bool hasArgument(int argc, char* argv[], std::string_view wanted)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == wanted)
+            return true;
+    }
+    return false;
+}
+
+// Wayland lets no program place its windows or keep one above the others, and both
+// are part of how this program looks and behaves, so in a Wayland session it asks
+// for XWayland first and takes Wayland itself when no X server answers. The choice
+// is an argument to this process, not an environment variable, so a browser started
+// from the about window's link chooses for itself.
+bool prefersX11(int argc, char* argv[])
+{
+    if (named("QT_QPA_PLATFORM") || hasArgument(argc, argv, "-platform"))
+        return false;
     const char* session = std::getenv("XDG_SESSION_TYPE");
-    const bool wayland
-        = (session && std::string_view(session) == "wayland") || std::getenv("WAYLAND_DISPLAY");
-    if (wayland && std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    return (session && std::string_view(session) == "wayland") || named("WAYLAND_DISPLAY");
+}
+
+// Which display the platform tried, in the user's words.
+std::string displayName(int argc, char* argv[])
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "-display")
+            return argv[i + 1];
+    }
+    if (named("DISPLAY"))
+        return std::getenv("DISPLAY");
+    if (named("WAYLAND_DISPLAY"))
+        return std::getenv("WAYLAND_DISPLAY");
+    return {};
+}
+
+// Named before the application exists, which takes its own options out of argv.
+std::string g_display;
+
+// While the application is being created, Qt's own account of a platform that
+// cannot start ends in an abort, a core file and advice to reinstall. Without a
+// display there is nothing to reinstall: say which display could not be opened and
+// end with status 1. Qt's notes on platforms it tried and passed over are dropped.
+void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        const std::string& display = g_display;
+        if (display.empty()) {
+            std::fputs(
+                "suujimikke: ディスプレイがありません（DISPLAY も WAYLAND_DISPLAY も設定されていません）。\n"
+                "suujimikke: no display is set; start it in a graphical session (X11 or Wayland).\n",
+                stderr);
+        } else {
+            std::fprintf(stderr,
+                "suujimikke: "
+                "ディスプレイ「%s」を開けません。グラフィカルなセッションの中で起動してください。\n"
+                "suujimikke: cannot open display %s; start it in a graphical session (X11 or Wayland).\n",
+                display.c_str(), display.c_str());
+        }
+        std::fflush(stderr);
+        _exit(1);
+    }
+    if (context.category && std::string_view(context.category).rfind("qt.qpa", 0) == 0)
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    preferX11OnWayland();
-    QApplication app(argc, argv);
+    keepStandardStreamsOpen();
+
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string platformArgument = "-platform";
+    std::string platforms = "xcb;wayland";
+    if (prefersX11(argc, argv))
+        arguments.insert(arguments.begin() + 1, { platformArgument.data(), platforms.data() });
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    g_display = displayName(argc, argv);
+
+    // The menu bar is part of our layout: it stays in the window, and no global
+    // menu service is asked for on the session bus.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    const QtMessageHandler previous = qInstallMessageHandler(startUpMessages);
+    QApplication app(count, arguments.data());
+    qInstallMessageHandler(previous);
+
     // The name is ASCII because X11 carries it as the window class, in Latin-1. The
     // Japanese name is in the desktop entry and the main window's title; it is not
     // Qt's display name, which the X11 platform would append to the about window's.
     QApplication::setApplicationName(QStringLiteral("suujimikke"));
     QApplication::setApplicationVersion(QStringLiteral(SUUJIMIKKE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("jp.example.suujimikke"));
-    // One look on every desktop, so the fixed layout looks as it was drawn.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     suujimikke::QtDesktop desktop;
     suujimikke::Form1 window(desktop);
