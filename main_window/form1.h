@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/deduction.h"
+#include "pictures/working_folder.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -72,6 +73,7 @@ private:
     QPushButton* m_Tansaku = nullptr;
     QAction* m_Info = nullptr;
     QPointer<Form2> m_aboutWindow;
+    WorkingFolder m_workingFolder;
     bool m_iconRequested = false;
 };
 

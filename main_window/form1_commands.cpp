@@ -21,18 +21,29 @@ AnswerSet Form1::readAnswers() const
 
 void Form1::showResultPicture(ResultCode code)
 {
-    // Relative on purpose: the picture is looked for in "data" under the working
-    // directory as it is at the moment of the command.
+    // The picture is looked for in "data" under the working directory as it is at
+    // the moment of the command.
     const QString path = QString::fromStdString(ResultPicturePath(code));
-    const PictureFile file = readPictureFile(path);
-    if (file.image.isNull()) {
+    QString reason;
+    const QString found = m_workingFolder.resolve(path, reason);
+    QPixmap picture;
+    if (!found.isEmpty()) {
+        const PictureFile file = readPictureFile(found);
+        reason = file.reason;
+        if (!file.image.isNull()) {
+            picture = QPixmap::fromImage(file.image);
+            if (picture.isNull())
+                reason = QStringLiteral("メモリが足りないため、画像を表示できません。");
+        }
+    }
+    if (picture.isNull()) {
         // The result box keeps what it showed; the user can mend the file and retry.
         m_desktop.reportFailure(this,
             QStringLiteral("画像ファイル「%1」を表示できません。\n%2")
-                .arg(QDir::toNativeSeparators(path), file.reason));
+                .arg(QDir::toNativeSeparators(path), reason));
         return;
     }
-    m_Picture100->setPixmap(QPixmap::fromImage(file.image));
+    m_Picture100->setPixmap(picture);
     m_Picture100->setAccessibleName(resultDescription(code));
 }
 

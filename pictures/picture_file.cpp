@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -224,9 +225,7 @@ QString checkGifOutline(const QByteArray& bytes)
     return truncated;
 }
 
-} // namespace
-
-PictureFile decodePicture(const QByteArray& bytes)
+PictureFile decodeChecked(const QByteArray& bytes)
 {
     if (const QString why = checkGifOutline(bytes); !why.isEmpty())
         return failure(why);
@@ -250,13 +249,35 @@ PictureFile decodePicture(const QByteArray& bytes)
     return PictureFile { image, QString() };
 }
 
+PictureFile outOfMemory()
+{
+    return failure(QStringLiteral("メモリが足りないため、画像を読めません。"));
+}
+
+} // namespace
+
+PictureFile decodePicture(const QByteArray& bytes)
+{
+    try {
+        return decodeChecked(bytes);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
+}
+
 PictureFile readPictureFile(const QString& path)
 {
-    QByteArray bytes;
-    PictureFile read = readBounded(path, bytes);
-    if (!read.reason.isEmpty())
-        return read;
-    return decodePicture(bytes);
+    // Memory that cannot be had while a picture is read or decoded is one more
+    // reason why this picture cannot be shown, not the end of the program.
+    try {
+        QByteArray bytes;
+        PictureFile read = readBounded(path, bytes);
+        if (!read.reason.isEmpty())
+            return read;
+        return decodeChecked(bytes);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
 }
 
 } // namespace suujimikke

@@ -1,0 +1,223 @@
+// Our two windows own their look: whatever style, palette or general font the
+// desktop gives the application, before or after a window is built, every pixel of
+// both windows is as under no theme at all. And where a window opens on a screen
+// too small for its place.
+#include "fake_desktop.h"
+
+#include "about_window/form2.h"
+#include "main_window/form1.h"
+#include "widgets/screen_placement.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+
+#include <memory>
+
+using suujimikke::Form1;
+using suujimikke::Form2;
+
+namespace {
+
+// What a themed desktop hands the application.
+struct Theme
+{
+    QString style; // a style by name, or none
+    bool dark = false; // a dark colour scheme
+    bool largeFont = false; // a large general font of another family
+};
+
+QPalette darkPalette()
+{
+    QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    dark.setColor(QPalette::ToolTipBase, Qt::black);
+    return dark;
+}
+
+void applyTheme(const Theme& theme)
+{
+    if (!theme.style.isEmpty())
+        QApplication::setStyle(QStyleFactory::create(theme.style));
+    if (theme.dark)
+        QApplication::setPalette(darkPalette());
+    if (theme.largeFont)
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 17, QFont::Bold, true));
+}
+
+QImage grabbed(QWidget& window)
+{
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Where two grabs differ, for a failure message.
+QString firstDifference(const QImage& seen, const QImage& expected)
+{
+    if (seen.size() != expected.size()) {
+        return QStringLiteral("size %1 x %2, not %3 x %4")
+            .arg(seen.width())
+            .arg(seen.height())
+            .arg(expected.width())
+            .arg(expected.height());
+    }
+    for (int y = 0; y < seen.height(); ++y) {
+        for (int x = 0; x < seen.width(); ++x) {
+            if (seen.pixel(x, y) != expected.pixel(x, y)) {
+                return QStringLiteral("at %1,%2: %3, not %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(QColor(seen.pixel(x, y)).name(), QColor(expected.pixel(x, y)).name());
+            }
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Theme)
+
+class TestLook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void windowsIgnoreTheDesktopsTheme_data();
+    void windowsIgnoreTheDesktopsTheme();
+    void placementKeepsTheWindowOnScreen_data();
+    void placementKeepsTheWindowOnScreen();
+    void mainWindowOpensWhollyOnASmallScreen();
+
+private:
+    // Grabs of the main window and of its about window, built under the theme now
+    // in force; `themeAfterwards`, when given, is applied once both are shown.
+    QPair<QImage, QImage> grabBoth(const Theme* themeAfterwards = nullptr);
+
+    QStyle* m_defaultStyle = nullptr;
+    QPalette m_defaultPalette;
+    QFont m_defaultFont;
+    QPair<QImage, QImage> m_plain;
+};
+
+void TestLook::initTestCase()
+{
+    m_defaultPalette = QApplication::palette();
+    m_defaultFont = QApplication::font();
+    m_plain = grabBoth();
+    QVERIFY(!m_plain.first.isNull() && !m_plain.second.isNull());
+}
+
+void TestLook::cleanup()
+{
+    // The default style is whatever the platform gave; Fusion stands in for it.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(m_defaultPalette);
+    QApplication::setFont(m_defaultFont);
+}
+
+QPair<QImage, QImage> TestLook::grabBoth(const Theme* themeAfterwards)
+{
+    FakeDesktop desktop;
+    Form1 main(desktop);
+    main.show();
+    if (!QTest::qWaitForWindowExposed(&main))
+        return {};
+    main.findChild<QAction*>(QStringLiteral("Info(0)"))->trigger();
+    std::unique_ptr<Form2> about(main.aboutWindow());
+    if (!about || !QTest::qWaitForWindowExposed(about.get()))
+        return {};
+    // A disabled main window looks as an enabled one, so it is grabbed as it is.
+    if (themeAfterwards)
+        applyTheme(*themeAfterwards);
+    return { grabbed(main), grabbed(*about) };
+}
+
+void TestLook::windowsIgnoreTheDesktopsTheme_data()
+{
+    QTest::addColumn<Theme>("theme");
+    QTest::addColumn<bool>("afterwards"); // applied once the windows are shown
+
+    const QList<QPair<const char*, Theme>> themes {
+        { "another style", Theme { QStringLiteral("Windows"), false, false } },
+        { "dark colours", Theme { QString(), true, false } },
+        { "large general font", Theme { QString(), false, true } },
+        { "all three", Theme { QStringLiteral("Windows"), true, true } },
+    };
+    for (const auto& [name, theme] : themes) {
+        QTest::addRow("%s, before", name) << theme << false;
+        QTest::addRow("%s, after", name) << theme << true;
+    }
+}
+
+void TestLook::windowsIgnoreTheDesktopsTheme()
+{
+    QFETCH(Theme, theme);
+    QFETCH(bool, afterwards);
+
+    if (!afterwards)
+        applyTheme(theme);
+    const auto [main, about] = grabBoth(afterwards ? &theme : nullptr);
+    QVERIFY(!main.isNull() && !about.isNull());
+    QVERIFY2(main == m_plain.first,
+        qPrintable(QStringLiteral("main window ") + firstDifference(main, m_plain.first)));
+    QVERIFY2(about == m_plain.second,
+        qPrintable(QStringLiteral("about window ") + firstDifference(about, m_plain.second)));
+}
+
+void TestLook::placementKeepsTheWindowOnScreen_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("placed");
+
+    // The main window's own place on screens of several sizes.
+    const QRect main(190, 86, 664, 599);
+    QTest::addRow("1920 x 1080: its own place") << main << QRect(0, 0, 1920, 1080) << QPoint(190, 86);
+    QTest::addRow("1024 x 768: its own place") << main << QRect(0, 0, 1024, 768) << QPoint(190, 86);
+    QTest::addRow("1024 x 600: up just enough") << main << QRect(0, 0, 1024, 600) << QPoint(190, 1);
+    QTest::addRow("800 x 600: left and up just enough") << main << QRect(0, 0, 800, 600) << QPoint(136, 1);
+    QTest::addRow("640 x 480: top-left corner first") << main << QRect(0, 0, 640, 480) << QPoint(0, 0);
+    QTest::addRow("panel at the top") << main << QRect(0, 32, 1024, 568) << QPoint(190, 32);
+    QTest::addRow("second screen") << main << QRect(1920, 0, 800, 600) << QPoint(1920, 1);
+    QTest::addRow("off the right edge")
+        << QRect(700, 100, 401, 120) << QRect(0, 0, 1024, 768) << QPoint(623, 100);
+}
+
+void TestLook::placementKeepsTheWindowOnScreen()
+{
+    QFETCH(QRect, window);
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, placed);
+    const QRect result = suujimikke::keptOnScreen(window, screen);
+    QCOMPARE(result.topLeft(), placed);
+    QCOMPARE(result.size(), window.size());
+}
+
+// The offscreen platform's screen is 800 pixels wide, too narrow for the main
+// window's place: the window opens wholly on it, moved left just enough.
+void TestLook::mainWindowOpensWhollyOnASmallScreen()
+{
+    FakeDesktop desktop;
+    Form1 main(desktop);
+    main.moveToOpeningPlace();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QRect screen = main.screen()->availableGeometry();
+    QCOMPARE(screen.width(), 800);
+    QVERIFY(screen.contains(main.geometry()));
+    QCOMPARE(main.geometry().size(), main.size());
+    QCOMPARE(main.geometry().right(), screen.right());
+}
+
+QTEST_MAIN(TestLook)
+#include "tst_look.moc"
