@@ -39,7 +39,7 @@ QString resultDescription(ResultCode code)
     if (code == kStartingCode)
         return QStringLiteral("すうじみっけ");
     if (code == kErrorCode)
-        return QStringLiteral("該当番号なし: すべてのカードに答えてください");
+        return QStringLiteral("該当番号なし: 答えを見直してください");
     return QStringLiteral("該当番号: %1").arg(code);
 }
 

@@ -374,16 +374,17 @@ QImage resultNumber(const QFont& figures, int number)
     return toned(Coverage(mappedOnto(shape, target), size, emboldening), Green, Red);
 }
 
-// The error picture: a large question mark over "ぜんぶ" / "こたえて"
-// (answer them all), for answers that are incomplete or all "ない".
+// The error picture: a large question mark over "こたえを" / "みなおして" (check
+// your answers), which is true both of answers left out and of "ない" on every
+// card, since every number from 1 to 31 stands on some card.
 QImage errorPicture(const QFont& figures, const QFont& kana)
 {
     const QSize size(124, 124);
     const QPainterPath mark = mappedOnto(textPath(figures, QStringLiteral("?")), QRectF(47, 4, 30, 54));
     QPainterPath words
-        = mappedOnto(setInCells(kana, QStringLiteral("ぜんぶ"), 3, 180, 0), QRectF(26, 64, 72, 24));
+        = mappedOnto(setInCells(kana, QStringLiteral("こたえを"), 4, 180, 0), QRectF(18, 64, 88, 24));
     words.addPath(
-        mappedOnto(setInCells(kana, QStringLiteral("こたえて"), 4, 180, 0), QRectF(10, 94, 104, 26)));
+        mappedOnto(setInCells(kana, QStringLiteral("みなおして"), 5, 180, 0), QRectF(6, 94, 112, 24)));
     const Coverage markCoverage(mark, size, 3.5);
     const Coverage wordCoverage(words, size, 2.2);
     QImage image(size, QImage::Format_RGB32);
