@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +31,22 @@ void keepStandardStreamsOpen()
             close(opened);
         }
     }
+}
+
+// Qt's helper threads, the X event reader and the session-bus connection among
+// them, each reserve a thread stack of the stack limit's size (8 MiB as a rule) of
+// address space. Under a tight address-space limit the bus thread then cannot be
+// created, and Qt waits for it for ever before the window is shown. They need a
+// small part of that; the main thread's stack is not affected.
+void reserveSmallerThreadStacks()
+{
+    constexpr std::size_t kThreadStackBytes = 1024 * 1024;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return;
+    if (pthread_attr_setstacksize(&attributes, kThreadStackBytes) == 0)
+        pthread_setattr_default_np(&attributes);
+    pthread_attr_destroy(&attributes);
 }
 
 bool named(const char* variable)
@@ -110,6 +127,7 @@ void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
 int main(int argc, char* argv[])
 {
     keepStandardStreamsOpen();
+    reserveSmallerThreadStacks();
 
     std::vector<char*> arguments(argv, argv + argc);
     std::string platformArgument = "-platform";

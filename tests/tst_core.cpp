@@ -12,6 +12,15 @@ constexpr auto U = AnswerState::Unanswered;
 constexpr auto P = AnswerState::Present;
 constexpr auto A = AnswerState::Absent;
 
+// The deck as the cards show it, card by card, each row of four after the other.
+const QList<int> kDeck[5] = {
+    { 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31 },
+    { 2, 3, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 30, 31 },
+    { 4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31 },
+    { 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31 },
+    { 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31 },
+};
+
 } // namespace
 
 class TestCore : public QObject
@@ -56,14 +65,6 @@ void TestCore::deduceResult()
 // its present ones, and so every number from 1 to 31 is reached exactly once.
 void TestCore::everyCompleteAnswerSetNamesItsNumber()
 {
-    // The deck's rows as the cards show them, card by card.
-    const int deck[5][16] = {
-        { 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31 },
-        { 2, 3, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 30, 31 },
-        { 4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31 },
-        { 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31 },
-        { 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31 },
-    };
     QSet<int> reached;
     for (int mask = 0; mask < 32; ++mask) {
         AnswerSet answers {};
@@ -76,8 +77,7 @@ void TestCore::everyCompleteAnswerSetNamesItsNumber()
         }
         QVERIFY2(result >= 1 && result <= 31, qPrintable(QString::number(result)));
         for (int card = 0; card < 5; ++card) {
-            const bool onCard
-                = std::find(std::begin(deck[card]), std::end(deck[card]), result) != std::end(deck[card]);
+            const bool onCard = kDeck[card].contains(result);
             QCOMPARE(onCard, answers[card] == P);
         }
         reached.insert(result);
@@ -113,11 +113,9 @@ void TestCore::deck_data()
     QTest::addColumn<int>("card");
     QTest::addColumn<QList<int>>("rows");
 
-    QTest::addRow("壱") << 1 << QList<int> { 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31 };
-    QTest::addRow("弐") << 2 << QList<int> { 2, 3, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 30, 31 };
-    QTest::addRow("参") << 3 << QList<int> { 4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31 };
-    QTest::addRow("四") << 4 << QList<int> { 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31 };
-    QTest::addRow("五") << 5 << QList<int> { 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31 };
+    const char* captions[] = { "壱", "弐", "参", "四", "五" };
+    for (int card = 1; card <= 5; ++card)
+        QTest::addRow("%s", captions[card - 1]) << card << kDeck[card - 1];
 }
 
 void TestCore::deck()

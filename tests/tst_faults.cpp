@@ -2,6 +2,7 @@
 // about windows leave behind, and that the program writes nothing.
 #include "data_directory.h"
 #include "fake_desktop.h"
+#include "main_window_driver.h"
 
 #include "about_window/form2.h"
 #include "main_window/form1.h"
@@ -11,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -89,15 +91,15 @@ private slots:
     void thousandsOfSearchesLeaveNothingBehind();
     void hundredsOfAboutWindowsLeaveNothingBehind();
     void writesNothing();
+    void workingFolderMadeAgainIsFound();
 
 private:
-    void answer(const QString& answers);
-    void click(const QString& name);
     void openAndCloseAbout();
 
     std::unique_ptr<DataDirectory> m_data;
     std::unique_ptr<FakeDesktop> m_desktop;
     std::unique_ptr<Form1> m_window;
+    std::unique_ptr<MainWindowDriver> m_user;
 };
 
 void TestFaults::initTestCase()
@@ -110,37 +112,22 @@ void TestFaults::init()
 {
     m_desktop = std::make_unique<FakeDesktop>();
     m_window = std::make_unique<Form1>(*m_desktop);
+    m_user = std::make_unique<MainWindowDriver>(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 void TestFaults::cleanup()
 {
+    m_user.reset();
     m_window.reset();
     m_desktop.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TestFaults::click(const QString& name)
-{
-    auto* button = m_window->findChild<QPushButton*>(name);
-    QVERIFY2(button && button->isVisible(), qPrintable(name));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void TestFaults::answer(const QString& answers)
-{
-    auto* tabs = m_window->findChild<QTabBar*>(QStringLiteral("SSTab2_tabs"));
-    for (int card = 1; card <= 5; ++card) {
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(card - 1).center());
-        click(QStringLiteral("Card%1_%2").arg(card).arg(answers[card - 1] == QLatin1Char('P') ? 1 : 2));
-    }
-}
-
 void TestFaults::openAndCloseAbout()
 {
-    m_window->findChild<QAction*>(QStringLiteral("Info(0)"))->trigger();
-    QPointer<Form2> about = m_window->aboutWindow();
+    QPointer<Form2> about = m_user->openAbout();
     QVERIFY(about);
     QVERIFY(!m_window->isEnabled());
     about->close();
@@ -151,20 +138,20 @@ void TestFaults::openAndCloseAbout()
 
 void TestFaults::thousandsOfSearchesLeaveNothingBehind()
 {
-    answer(QStringLiteral("PPAAP"));
+    m_user->answer(QStringLiteral("PPAAP"));
     // Warm up first: the first searches load plugins and fill caches once.
     for (int i = 0; i < 200; ++i)
-        click(QStringLiteral("Tansaku"));
+        m_user->click(QStringLiteral("Tansaku"));
     const qsizetype widgets = QApplication::allWidgets().size();
     const qint64 resident = residentKiB();
 
     for (int i = 0; i < 10000; ++i) {
-        click(QStringLiteral("Tansaku"));
+        m_user->click(QStringLiteral("Tansaku"));
         if (i % 1000 == 999) {
             // Now and then a reset, and an error search with its beep.
-            click(QStringLiteral("Command1"));
-            click(QStringLiteral("Tansaku"));
-            answer(QStringLiteral("PPAAP"));
+            m_user->click(QStringLiteral("Command1"));
+            m_user->click(QStringLiteral("Tansaku"));
+            m_user->answer(QStringLiteral("PPAAP"));
         }
     }
     QCOMPARE(QApplication::allWidgets().size(), widgets);
@@ -195,13 +182,44 @@ void TestFaults::hundredsOfAboutWindowsLeaveNothingBehind()
 void TestFaults::writesNothing()
 {
     const QMap<QString, QByteArray> before = snapshot(m_data->root());
-    answer(QStringLiteral("PAPAA"));
-    click(QStringLiteral("Tansaku"));
-    click(QStringLiteral("Command1"));
-    click(QStringLiteral("Tansaku"));
+    m_user->answer(QStringLiteral("PAPAA"));
+    m_user->click(QStringLiteral("Tansaku"));
+    m_user->click(QStringLiteral("Command1"));
+    m_user->click(QStringLiteral("Tansaku"));
     openAndCloseAbout();
     m_window->close();
     QCOMPARE(snapshot(m_data->root()), before);
+}
+
+// The working folder deleted and made again at its path while the program runs: the
+// next search reads the pictures of the new one. Deleted for good, it is named.
+void TestFaults::workingFolderMadeAgainIsFound()
+{
+    DataDirectory working;
+    Form1 window(*m_desktop);
+    const MainWindowDriver user(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    user.answer(QStringLiteral("PPAAP"));
+
+    QVERIFY(QDir(working.root()).removeRecursively());
+    QVERIFY(QDir().mkpath(working.root() + QStringLiteral("/data")));
+    QVERIFY(QFile::copy(
+        m_data->file(QStringLiteral("number-d-19.gif")), working.file(QStringLiteral("number-d-19.gif"))));
+    user.click(QStringLiteral("Tansaku"));
+    QCOMPARE(m_desktop->failures, QStringList());
+    QCOMPARE(user.control<QLabel>(QStringLiteral("Picture100"))
+                 ->pixmap()
+                 .toImage()
+                 .convertToFormat(QImage::Format_ARGB32),
+        m_data->picture(19));
+
+    QVERIFY(QDir(working.root()).removeRecursively());
+    user.click(QStringLiteral("Tansaku"));
+    QCOMPARE(m_desktop->failures.size(), 1);
+    QVERIFY2(m_desktop->failures.first().contains(
+                 QStringLiteral("作業フォルダ「%1」がなくなりました").arg(working.root())),
+        qPrintable(m_desktop->failures.first()));
 }
 
 QTEST_MAIN(TestFaults)

@@ -1,5 +1,6 @@
 #include "data_directory.h"
 #include "fake_desktop.h"
+#include "main_window_driver.h"
 
 #include "about_window/form2.h"
 #include "main_window/form1.h"
@@ -113,21 +114,13 @@ private slots:
     void startsWithoutDataDirectory();
 
 private:
-    template<typename T = QWidget> T* control(const QString& name) const
-    {
-        T* found = m_window->findChild<T*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-    QPushButton* button(const QString& name) const { return control<QPushButton>(name); }
-    void showTab(int tab);
-    void answer(int card, QChar answer);
-    void click(const QString& name);
+    template<typename T = QWidget> T* control(const QString& name) const { return m_user->control<T>(name); }
+    QPushButton* button(const QString& name) const { return m_user->button(name); }
 
     std::unique_ptr<DataDirectory> m_data;
     std::unique_ptr<FakeDesktop> m_desktop;
     std::unique_ptr<Form1> m_window;
+    std::unique_ptr<MainWindowDriver> m_user;
 };
 
 void TestMainWindow::initTestCase()
@@ -140,38 +133,17 @@ void TestMainWindow::init()
     m_data = std::make_unique<DataDirectory>();
     m_desktop = std::make_unique<FakeDesktop>();
     m_window = std::make_unique<Form1>(*m_desktop);
+    m_user = std::make_unique<MainWindowDriver>(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 void TestMainWindow::cleanup()
 {
+    m_user.reset();
     m_window.reset();
     m_desktop.reset();
     m_data.reset();
-}
-
-void TestMainWindow::showTab(int tab)
-{
-    auto* tabs = control<QTabBar>(QStringLiteral("SSTab2_tabs"));
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-    QCOMPARE(tabs->currentIndex(), tab);
-}
-
-void TestMainWindow::click(const QString& name)
-{
-    QPushButton* target = button(name);
-    QVERIFY2(target->isVisible(), qPrintable(name));
-    QTest::mouseClick(target, Qt::LeftButton);
-}
-
-// 'P' presses "ある", 'A' presses "ない", 'U' leaves the card alone.
-void TestMainWindow::answer(int card, QChar answer)
-{
-    if (answer == QLatin1Char('U'))
-        return;
-    showTab(card - 1);
-    click(QStringLiteral("Card%1_%2").arg(card).arg(answer == QLatin1Char('P') ? 1 : 2));
 }
 
 void TestMainWindow::opensInItsStartingState()
@@ -357,7 +329,7 @@ void TestMainWindow::cardsShowTheirNumbers()
             "Picture88", "Picture81", "Picture82", "Picture83", "Picture84", "Picture79", "Picture85",
             "Picture97", "Picture99" },
     };
-    showTab(tab);
+    m_user->showTab(tab);
     QWidget* grid = control(QStringLiteral("Frame7(%1)").arg(tab));
     QCOMPARE(grid->findChildren<QLabel*>().size(), 16);
     for (int i = 0; i < 16; ++i) {
@@ -393,9 +365,9 @@ void TestMainWindow::search()
     QFETCH(int, beeps);
 
     for (int card = 1; card <= 5; ++card)
-        answer(card, answers[card - 1]);
+        m_user->answer(card, answers[card - 1]);
     const int tab = control<QTabBar>(QStringLiteral("SSTab2_tabs"))->currentIndex();
-    click(QStringLiteral("Tansaku"));
+    m_user->click(QStringLiteral("Tansaku"));
 
     QCOMPARE(m_desktop->beeps, beeps);
     QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(shown));
@@ -408,7 +380,7 @@ void TestMainWindow::search()
     }
 
     // Searching again loads the same picture again, with its beep again.
-    click(QStringLiteral("Tansaku"));
+    m_user->click(QStringLiteral("Tansaku"));
     QCOMPARE(m_desktop->beeps, 2 * beeps);
     QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(shown));
 }
@@ -416,11 +388,11 @@ void TestMainWindow::search()
 void TestMainWindow::resetReleasesEverythingAndShowsStartingPicture()
 {
     for (int card = 1; card <= 5; ++card)
-        answer(card, card == 3 || card == 4 ? 'A' : 'P');
-    click(QStringLiteral("Tansaku"));
+        m_user->answer(card, card == 3 || card == 4 ? 'A' : 'P');
+    m_user->click(QStringLiteral("Tansaku"));
     QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(19));
 
-    click(QStringLiteral("Command1"));
+    m_user->click(QStringLiteral("Command1"));
     QCOMPARE(m_desktop->beeps, 0);
     QCOMPARE(control<QTabBar>(QStringLiteral("SSTab2_tabs"))->currentIndex(), 4);
     QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(100));
@@ -428,7 +400,7 @@ void TestMainWindow::resetReleasesEverythingAndShowsStartingPicture()
         QVERIFY2(!b->isChecked(), qPrintable(b->objectName()));
 
     // Every card is unanswered again.
-    click(QStringLiteral("Tansaku"));
+    m_user->click(QStringLiteral("Tansaku"));
     QCOMPARE(m_desktop->beeps, 1);
     QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(101));
 }
@@ -436,8 +408,8 @@ void TestMainWindow::resetReleasesEverythingAndShowsStartingPicture()
 void TestMainWindow::absentReleasesPresentOnTheSameCardOnly()
 {
     for (int card = 1; card <= 5; ++card)
-        answer(card, 'P');
-    answer(1, 'A');
+        m_user->answer(card, 'P');
+    m_user->answer(1, 'A');
     QVERIFY(!button(QStringLiteral("Card1_1"))->isChecked());
     QVERIFY(button(QStringLiteral("Card1_2"))->isChecked());
     for (int card = 2; card <= 5; ++card) {
@@ -449,22 +421,22 @@ void TestMainWindow::absentReleasesPresentOnTheSameCardOnly()
 void TestMainWindow::pressedButtonStaysPressed()
 {
     for (const char* name : { "Card2_1", "Card2_2" }) {
-        showTab(1);
-        click(QString::fromLatin1(name));
-        click(QString::fromLatin1(name));
+        m_user->showTab(1);
+        m_user->click(QString::fromLatin1(name));
+        m_user->click(QString::fromLatin1(name));
         QVERIFY(button(QString::fromLatin1(name))->isChecked());
     }
 }
 
 void TestMainWindow::answersSurviveTabChanges()
 {
-    answer(1, 'P');
-    answer(2, 'A');
-    showTab(4);
-    showTab(0);
+    m_user->answer(1, 'P');
+    m_user->answer(2, 'A');
+    m_user->showTab(4);
+    m_user->showTab(0);
     QVERIFY(button(QStringLiteral("Card1_1"))->isChecked());
     QVERIFY(button(QStringLiteral("Card1_1"))->isVisible());
-    showTab(1);
+    m_user->showTab(1);
     QVERIFY(button(QStringLiteral("Card2_2"))->isChecked());
     QVERIFY(!button(QStringLiteral("Card1_1"))->isVisible());
 }
@@ -472,19 +444,19 @@ void TestMainWindow::answersSurviveTabChanges()
 void TestMainWindow::changedAnswerWaitsForNextSearch()
 {
     for (int card = 1; card <= 5; ++card)
-        answer(card, card == 3 ? 'P' : 'A');
-    click(QStringLiteral("Tansaku"));
+        m_user->answer(card, card == 3 ? 'P' : 'A');
+    m_user->click(QStringLiteral("Tansaku"));
     QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(4));
-    answer(1, 'P');
+    m_user->answer(1, 'P');
     QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(4));
-    click(QStringLiteral("Tansaku"));
+    m_user->click(QStringLiteral("Tansaku"));
     QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))), m_data->picture(5));
 }
 
 void TestMainWindow::exitEndsTheProgram()
 {
     // The program's event loop must end on the click alone, without any question.
-    QTimer::singleShot(0, this, [this] { click(QStringLiteral("Command3")); });
+    QTimer::singleShot(0, this, [this] { m_user->click(QStringLiteral("Command3")); });
     QTimer::singleShot(5000, this, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(m_desktop->failures.isEmpty());
@@ -494,7 +466,7 @@ void TestMainWindow::exitEndsTheProgram()
 // greys out: not the pictures, the buttons, the tabs or the menu.
 void TestMainWindow::keepsItsLookWhileDisabled()
 {
-    answer(2, 'P');
+    m_user->answer(2, 'P');
     // A disabled window holds no focus, so the focus mark goes; everything else stays.
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
@@ -537,10 +509,10 @@ void TestMainWindow::buttonFacesAreFlatLightOrange()
     QPushButton* target = button(name);
     const bool answerButton = name.startsWith(QLatin1String("Card"));
     if (answerButton)
-        showTab(name.mid(4, 1).toInt() - 1);
+        m_user->showTab(name.mid(4, 1).toInt() - 1);
     if (state == QLatin1String("pressed") || (answerButton && state == QLatin1String("blocked"))) {
         if (answerButton)
-            click(name);
+            m_user->click(name);
         else
             QTest::mousePress(target, Qt::LeftButton);
     }
@@ -681,7 +653,7 @@ void TestMainWindow::enterPressesTheFocusedButtonOnly()
     QFETCH(int, beeps);
     QFETCH(QStringList, pressed);
 
-    answer(1, 'A');
+    m_user->answer(1, 'A');
     QWidget* target = control(focus);
     target->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), target);
@@ -753,11 +725,11 @@ void TestMainWindow::screenReaderNamesWhatIsShown()
         control<QTabBar>(QStringLiteral("SSTab2_tabs"))->accessibleTabName(1).contains(QStringLiteral("弐")));
 
     for (int card = 1; card <= 5; ++card)
-        answer(card, card == 3 || card == 4 ? 'A' : 'P');
-    click(QStringLiteral("Tansaku"));
+        m_user->answer(card, card == 3 || card == 4 ? 'A' : 'P');
+    m_user->click(QStringLiteral("Tansaku"));
     QVERIFY(spoken(QStringLiteral("Picture100")).contains(QStringLiteral("19")));
-    click(QStringLiteral("Command1"));
-    click(QStringLiteral("Tansaku"));
+    m_user->click(QStringLiteral("Command1"));
+    m_user->click(QStringLiteral("Tansaku"));
     QVERIFY(spoken(QStringLiteral("Picture100")).contains(QStringLiteral("該当番号なし")));
 }
 
@@ -876,7 +848,7 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
     auto* result = control<QLabel>(QStringLiteral("Picture100"));
     const QImage before = shownIn(result);
     for (int round = 1; round <= 3; ++round) {
-        click(QStringLiteral("Tansaku"));
+        m_user->click(QStringLiteral("Tansaku"));
         QCOMPARE(m_desktop->beeps, round);
         QCOMPARE(m_desktop->failures.size(), 2 * round - 1);
         const QString searchReport = m_desktop->failures.last();
@@ -884,8 +856,8 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
         QVERIFY2(searchReport.contains(reason), qPrintable(searchReport));
         QCOMPARE(shownIn(result), before);
 
-        answer(1, 'P');
-        click(QStringLiteral("Command1"));
+        m_user->answer(1, 'P');
+        m_user->click(QStringLiteral("Command1"));
         QCOMPARE(m_desktop->failures.size(), 2 * round);
         QVERIFY(m_desktop->failures.last().contains(QStringLiteral("data/number-d-100.gif")));
         QCOMPARE(m_desktop->beeps, round);
@@ -908,9 +880,9 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(originals[name]);
     }
-    click(QStringLiteral("Tansaku"));
+    m_user->click(QStringLiteral("Tansaku"));
     QCOMPARE(shownIn(result), m_data->picture(101));
-    click(QStringLiteral("Command1"));
+    m_user->click(QStringLiteral("Command1"));
     QCOMPARE(shownIn(result), m_data->picture(100));
     QCOMPARE(m_desktop->failures.size(), 6);
 }

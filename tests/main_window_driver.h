@@ -1,0 +1,67 @@
+// Drives a main window as its user does: finds its controls by their names, pages
+// through the tabs and presses buttons with real mouse clicks. Shared by the tests
+// of the main window, the about window and the long runs.
+#pragma once
+
+#include "about_window/form2.h"
+#include "main_window/form1.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+class MainWindowDriver
+{
+public:
+    explicit MainWindowDriver(suujimikke::Form1& window) : m_window(window) { }
+
+    template<typename T = QWidget> T* control(const QString& name) const
+    {
+        T* found = m_window.findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QPushButton* button(const QString& name) const { return control<QPushButton>(name); }
+    QTabBar* tabs() const { return control<QTabBar>(QStringLiteral("SSTab2_tabs")); }
+
+    void showTab(int tab) const
+    {
+        QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(tab).center());
+        QCOMPARE(tabs()->currentIndex(), tab);
+    }
+
+    void click(const QString& name) const
+    {
+        QPushButton* target = button(name);
+        QVERIFY2(target->isVisible(), qPrintable(name));
+        QTest::mouseClick(target, Qt::LeftButton);
+    }
+
+    // 'P' presses "ある", 'A' presses "ない", 'U' leaves the card alone.
+    void answer(int card, QChar answer) const
+    {
+        if (answer == QLatin1Char('U'))
+            return;
+        showTab(card - 1);
+        click(QStringLiteral("Card%1_%2").arg(card).arg(answer == QLatin1Char('P') ? 1 : 2));
+    }
+
+    // One letter a card, card 1 first.
+    void answer(const QString& answers) const
+    {
+        for (int card = 1; card <= answers.size(); ++card)
+            answer(card, answers[card - 1]);
+    }
+
+    // The about command, as the menu gives it; the about window it opened.
+    suujimikke::Form2* openAbout() const
+    {
+        m_window.findChild<QAction*>(QStringLiteral("Info(0)"))->trigger();
+        return m_window.aboutWindow();
+    }
+
+private:
+    suujimikke::Form1& m_window;
+};
