@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +68,30 @@ QByteArray gifWithOneFrame(int screenWidth, int screenHeight, int left, int top)
     gif.append(';');
     return gif;
 }
+
+// The user nobody, as whom root runs what must not bypass file permissions.
+constexpr uid_t kNobody = 65534;
+
+// Runs as another user, by the effective user id, for as long as it lives.
+class EffectiveUser
+{
+public:
+    explicit EffectiveUser(uid_t user) : m_previous(::geteuid())
+    {
+        if (::seteuid(user) != 0)
+            qFatal("cannot run as user %u", unsigned(user));
+    }
+    ~EffectiveUser()
+    {
+        if (::seteuid(m_previous) != 0)
+            qFatal("cannot return to user %u", unsigned(m_previous));
+    }
+    EffectiveUser(const EffectiveUser&) = delete;
+    EffectiveUser& operator=(const EffectiveUser&) = delete;
+
+private:
+    uid_t m_previous;
+};
 
 } // namespace
 
@@ -767,7 +792,9 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived_data()
     QTest::addRow("65535 x 0 screen, frame at top 511") << "zero-high-screen"
                                                         << "大きすぎます";
     QTest::addRow("data folder not searchable") << "unreadable-directory"
-                                                << "フォルダ「data」を読めません";
+                                                << "/data」を読めません";
+    QTest::addRow("a file where the data folder should be") << "file-for-directory"
+                                                            << "/data」はフォルダではありません";
 }
 
 // The error picture and the starting picture are broken alike; the search and the
@@ -788,10 +815,8 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
     const QString dataDir = m_data->root() + QStringLiteral("/data");
     const QString hiddenDir = m_data->root() + QStringLiteral("/data-away");
 
-    if (damage == QLatin1String("unreadable-directory") && ::geteuid() == 0)
-        QSKIP("root may search any folder");
-    const bool folderDamage
-        = damage == QLatin1String("no-directory") || damage == QLatin1String("unreadable-directory");
+    const bool folderDamage = damage == QLatin1String("no-directory")
+        || damage == QLatin1String("unreadable-directory") || damage == QLatin1String("file-for-directory");
 
     for (const QString& name : broken) {
         const QString path = m_data->file(name);
@@ -839,11 +864,25 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    if (damage == QLatin1String("no-directory"))
+    if (damage == QLatin1String("no-directory") || damage == QLatin1String("file-for-directory"))
         QVERIFY(QDir().rename(dataDir, hiddenDir));
+    if (damage == QLatin1String("file-for-directory")) {
+        QFile file(dataDir);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
     const QFile::Permissions folderPermissions = QFile::permissions(dataDir);
-    if (damage == QLatin1String("unreadable-directory"))
+    const QFile::Permissions rootPermissions = QFile::permissions(m_data->root());
+    std::optional<EffectiveUser> user;
+    if (damage == QLatin1String("unreadable-directory")) {
         QVERIFY(QFile::setPermissions(dataDir, {}));
+        // Root may search any folder: the commands then run as nobody, who may
+        // search the working folder but not the data folder in it.
+        if (::geteuid() == 0) {
+            QVERIFY(
+                QFile::setPermissions(m_data->root(), rootPermissions | QFile::ExeOther | QFile::ExeGroup));
+            user.emplace(kNobody);
+        }
+    }
 
     auto* result = control<QLabel>(QStringLiteral("Picture100"));
     const QImage before = shownIn(result);
@@ -867,10 +906,15 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
     }
 
     // Mend the files: the same commands work again.
-    if (damage == QLatin1String("no-directory"))
+    user.reset();
+    if (damage == QLatin1String("file-for-directory"))
+        QVERIFY(QFile::remove(dataDir));
+    if (damage == QLatin1String("no-directory") || damage == QLatin1String("file-for-directory"))
         QVERIFY(QDir().rename(hiddenDir, dataDir));
-    if (damage == QLatin1String("unreadable-directory"))
+    if (damage == QLatin1String("unreadable-directory")) {
         QVERIFY(QFile::setPermissions(dataDir, folderPermissions));
+        QVERIFY(QFile::setPermissions(m_data->root(), rootPermissions));
+    }
     for (const QString& name : broken) {
         const QString path = m_data->file(name);
         if (QFileInfo(path).isDir())
