@@ -123,6 +123,7 @@ private slots:
     void answersSurviveTabChanges();
     void changedAnswerWaitsForNextSearch();
     void exitEndsTheProgram();
+    void canBeMinimisedButNeitherMaximisedNorResized();
 
     void keepsItsLookWhileDisabled();
     void buttonFacesAreFlatLightOrange_data();
@@ -489,6 +490,27 @@ void TestMainWindow::exitEndsTheProgram()
 
 // While the about window is open the main window takes no input, yet nothing in it
 // greys out: not the pictures, the buttons, the tabs or the menu.
+void TestMainWindow::canBeMinimisedButNeitherMaximisedNorResized()
+{
+    const QSize size = m_window->size();
+    QVERIFY(m_window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(m_window->minimumSize(), size);
+    QCOMPARE(m_window->maximumSize(), size);
+
+    // A window manager's maximise request, or a double click on the title bar.
+    m_window->setWindowState(Qt::WindowMaximized);
+    QVERIFY(!(m_window->windowState() & Qt::WindowMaximized));
+    m_window->showMaximized();
+    QVERIFY(!(m_window->windowState() & Qt::WindowMaximized));
+    QCOMPARE(m_window->size(), size);
+
+    m_window->showMinimized();
+    QVERIFY(m_window->windowState() & Qt::WindowMinimized);
+    m_window->showNormal();
+    QCOMPARE(m_window->size(), size);
+}
+
 void TestMainWindow::keepsItsLookWhileDisabled()
 {
     m_user->answer(2, 'P');
