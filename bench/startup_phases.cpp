@@ -84,10 +84,9 @@ int programSteps(int argc, char* argv[])
     QElapsedTimer total;
     total.start();
     Steps steps;
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     steps.end("program: QApplication");
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    steps.end("program: Fusion style");
     suujimikke::QtDesktop desktop;
     suujimikke::Form1 window(desktop);
     steps.end("program: Form1 constructor");
@@ -148,32 +147,13 @@ int iconSteps(int argc, char* argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     Steps steps;
     const QIcon icon = suujimikke::pictures::windowIcon();
-    steps.end("icon: windowIcon() (ico + 5 png)");
+    steps.end("icon: windowIcon() (the .ico; its decoder is a plugin loaded on first use)");
     // What the xcb platform does for _NET_WM_ICON when the window is shown: a
     // pixmap for every size the icon has.
     std::vector<QPixmap> kept;
     for (const QSize& size : icon.availableSizes())
         kept.push_back(icon.pixmap(size));
     steps.end("icon: pixmaps of every size");
-    return 0;
-}
-
-// The same files as windowIcon() reads, taken apart: what the .ico costs (its
-// decoder is a plugin loaded on first use) and what the PNG files cost.
-int iconPartSteps(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    Steps steps;
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/pictures/icons/16.png"), QSize(16, 16));
-    steps.end("icon parts: first png (lists image plugins)");
-    for (int size : { 48, 64, 128, 256 })
-        icon.addFile(QStringLiteral(":/pictures/icons/%1.png").arg(size), QSize(size, size));
-    steps.end("icon parts: 4 more png");
-    const QIcon ico(QStringLiteral(":/pictures/window-icon.ico"));
-    ico.availableSizes();
-    steps.end("icon parts: the .ico (loads its plugin)");
     return 0;
 }
 
@@ -225,8 +205,6 @@ int main(int argc, char* argv[])
             return pictureSteps(childArgc, argv);
         if (which == "icon")
             return iconSteps(childArgc, argv);
-        if (which == "icon-parts")
-            return iconPartSteps(childArgc, argv);
         if (which == "fonts")
             return fontSteps(childArgc, argv);
         return 2;
@@ -235,7 +213,7 @@ int main(int argc, char* argv[])
     QCoreApplication parent(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
     const QStringList groups { QStringLiteral("empty"), QStringLiteral("program"), QStringLiteral("pictures"),
-        QStringLiteral("icon"), QStringLiteral("icon-parts"), QStringLiteral("fonts") };
+        QStringLiteral("icon"), QStringLiteral("fonts") };
     QStringList order;
     std::map<QString, std::vector<double>> ms, kib;
     for (int round = 0; round <= rounds; ++round) { // round 0 warms the caches and is dropped

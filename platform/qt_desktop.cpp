@@ -9,8 +9,9 @@ namespace suujimikke {
 
 void QtDesktop::beep()
 {
-    // The sound theme's bell follows the user's sound settings, where Qt's beep is
-    // silent on many Linux desktops; without a sound server, fall back to it.
+    // The sound theme's bell is heard through the sound server, where Qt's beep,
+    // the X server's bell, is silent on many Linux desktops; without a sound
+    // server or theme, fall back to it.
     if (!m_sound.play("bell", "該当番号なし"))
         QApplication::beep();
 }

@@ -1,6 +1,9 @@
-// The desktop sound theme's events through libcanberra, which follows the user's
-// sound settings. The library and its codecs are loaded at the first sound, not at
-// start-up, and a desktop without them simply has no sound theme.
+// Sounds of the freedesktop sound theme through libcanberra, played on the sound
+// server it finds (PulseAudio, else ALSA). The plain library reads no desktop
+// setting: the theme a desktop names and its switch for event sounds reach it only
+// through its GTK module, which we do not load, so this plays the "freedesktop"
+// theme's sound. The library and its codecs are loaded at the first sound, not at
+// start-up, and a machine without them simply has no sound theme.
 #pragma once
 
 #include <QLibrary>
