@@ -82,7 +82,7 @@ int runCommandLine(const QStringList& arguments)
     parser.addOptions({ printOption, cardsOption, inkOption, paperOption });
 
     if (!parser.parse(arguments))
-        return usageError(parser.errorText(), parser.errorText());
+        return usageError(QStringLiteral("コマンドラインが正しくありません。"), parser.errorText());
     if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
         print(stdout, parser.helpText());
         return 0;
