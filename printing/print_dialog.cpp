@@ -6,11 +6,16 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QStyleFactory>
+#include <QTabWidget>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace suujimikke {
@@ -34,6 +39,21 @@ QPageSize paperOf(const QPrinter& printer)
     if (id == QPageSize::A4 || id == QPageSize::Letter)
         return QPageSize(id);
     return defaultPaper();
+}
+
+// The program speaks Japanese whatever the desktop's language, and so does Qt's
+// own dialog once its translation is loaded: on the first print, not at start.
+void speakJapanese()
+{
+    static const bool loaded = [] {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            return QCoreApplication::installTranslator(translator);
+        delete translator;
+        return false;
+    }();
+    Q_UNUSED(loaded);
 }
 
 } // namespace
@@ -78,6 +98,7 @@ CardPrintChoices CardPrintOptions::choices() const
 
 QString printCardsWithDialog(QWidget* parent)
 {
+    speakJapanese();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("すうじみっけ カード"));
     QPrintDialog dialog(&printer, parent);
@@ -88,6 +109,12 @@ QString printCardsWithDialog(QWidget* parent)
         | QAbstractPrintDialog::PrintShowPageSize);
     auto* options = new CardPrintOptions(paperOf(printer));
     dialog.setOptionTabs({ options });
+    // Our choices matter more than copies: the dialog opens with its options shown
+    // and our tab in front.
+    QMetaObject::invokeMethod(&dialog, "_q_collapseOrExpandDialog");
+    if (auto* tabs = qobject_cast<QTabWidget*>(
+            options->parentWidget() ? options->parentWidget()->parentWidget() : nullptr))
+        tabs->setCurrentWidget(options);
     // Our palette and face, not the desktop's theme; the standard style, since
     // ours draws disabled controls as enabled.
     QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
