@@ -71,7 +71,8 @@ QString whyItWorks()
 
 QString foundNumber(int found)
 {
-    const QString heading = kHeading.arg(QStringLiteral("さっき みつけた かず"));
+    const QString heading
+        = QStringLiteral("<a name=\"found\"></a>") + kHeading.arg(QStringLiteral("さっき みつけた かず"));
     if (found < 1 || found > 31) {
         return heading
             + QStringLiteral("<p>「探索」で かずが みつかると、ここに その かずの たしざんが でるよ。</p>");
@@ -147,6 +148,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 void HelpWindow::showFound(int number)
 {
     m_text->setHtml(text(number));
+    // A child who has just found a number wants its sum first; the rules are a
+    // scroll away.
+    if (number > 0)
+        m_text->scrollToAnchor(QStringLiteral("found"));
 }
 
 } // namespace suujimikke
