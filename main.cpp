@@ -1,6 +1,8 @@
-// Creates the real desktop and the main window, and nothing else.
+// Creates the real desktop and the main window, and nothing else; or, when the
+// command line asks for it, does that without any window.
 #include "main_window/form1.h"
 #include "platform/qt_desktop.h"
+#include "printing/print_command.h"
 
 #include <QApplication>
 
@@ -132,7 +134,14 @@ int main(int argc, char* argv[])
     std::vector<char*> arguments(argv, argv + argc);
     std::string platformArgument = "-platform";
     std::string platforms = "xcb;wayland";
-    if (prefersX11(argc, argv))
+    std::string noDisplay = "offscreen";
+    // Printing to a file, help and version need no display and show no window. The
+    // platform is chosen last, so it wins over any other, and for this process
+    // alone, so nothing it starts inherits it.
+    const bool commandLine = suujimikke::asksForCommandLineAction(argc, argv);
+    if (commandLine)
+        arguments.insert(arguments.end(), { platformArgument.data(), noDisplay.data() });
+    else if (prefersX11(argc, argv))
         arguments.insert(arguments.begin() + 1, { platformArgument.data(), platforms.data() });
     int count = int(arguments.size());
     arguments.push_back(nullptr);
@@ -151,6 +160,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("suujimikke"));
     QApplication::setApplicationVersion(QStringLiteral(SUUJIMIKKE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("jp.example.suujimikke"));
+    if (commandLine)
+        return suujimikke::runCommandLine(QApplication::arguments());
 
     suujimikke::QtDesktop desktop;
     suujimikke::Form1 window(desktop);

@@ -96,6 +96,7 @@ Form1::Form1(Desktop& desktop) : m_desktop(desktop)
     buildCommands(surface);
     setFocusOrder();
     keepLookWhenDisabled();
+    buildExtras();
 
     // Fixed size: the inner area below the menu bar, nothing to resize.
     setFixedSize(px(kInnerWidth), px(kInnerHeight) + menuBar()->sizeHint().height());

@@ -13,6 +13,7 @@
 #include <array>
 
 class QAction;
+class QMenu;
 class QPushButton;
 
 namespace suujimikke {
@@ -20,6 +21,7 @@ namespace suujimikke {
 class AnswerFrame;
 class Desktop;
 class Form2;
+class HelpWindow;
 class PictureBox;
 class TabControl;
 
@@ -42,16 +44,25 @@ public:
     // The open about window, if any.
     Form2* aboutWindow() const;
 
+    // The open help window, if any.
+    HelpWindow* helpWindow() const;
+
 public slots:
     void Tansaku_Click();
     void Command1_Click();
     void Command3_Click();
     void Info_Click(int index);
 
+    // Reached by F1, Ctrl+P and the context menu, with no control of their own on
+    // the window; built when first used (form1_extras.cpp).
+    void showHelp();
+    void printCards();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildCardPage(int tab);
@@ -61,6 +72,8 @@ private:
     AnswerSet readAnswers() const;
     void showResultPicture(ResultCode code);
     void keepLookWhenDisabled();
+    void buildExtras();
+    void noteFound(ResultCode code);
 
     Desktop& m_desktop;
     TabControl* m_SSTab2 = nullptr;
@@ -75,6 +88,10 @@ private:
     QPointer<Form2> m_aboutWindow;
     WorkingFolder m_workingFolder;
     bool m_iconRequested = false;
+    QPointer<HelpWindow> m_helpWindow;
+    QMenu* m_contextMenu = nullptr;
+    // The number the last search found, for the help window; 0 for none.
+    int m_found = 0;
 };
 
 } // namespace suujimikke

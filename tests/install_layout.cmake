@@ -32,6 +32,15 @@ function(check_launcher prefix)
         message(FATAL_ERROR "the launcher in ${prefix} ran the program as\n${out}\n"
                             "not as\n${expected}\n(exit status ${status})")
     endif()
+    # Printing from the command line writes where it was typed.
+    execute_process(COMMAND "${prefix}/games/suujimikke" "--print-cards" "cards.pdf"
+                    WORKING_DIRECTORY "${BUILD_DIR}"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    set(expected "${BUILD_DIR}\n[--print-cards][cards.pdf]")
+    if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
+        message(FATAL_ERROR "the launcher in ${prefix} ran the program as\n${out}\n"
+                            "not as\n${expected}\n(exit status ${status})")
+    endif()
     file(RENAME "${program}.real" "${program}")
 endfunction()
 

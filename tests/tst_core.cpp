@@ -1,6 +1,9 @@
+#include "core/decks.h"
 #include "core/deduction.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using namespace suujimikke;
 
@@ -35,6 +38,11 @@ private slots:
     void resultPicturePath();
     void deck_data();
     void deck();
+    void printableDecks_data();
+    void printableDecks();
+    void printableDeckOfFiveIsTheScreensDeck();
+    void weightsOf_data();
+    void weightsOf();
 };
 
 void TestCore::deduceResult_data()
@@ -127,6 +135,78 @@ void TestCore::deck()
     QCOMPARE(CardWeight(card), rows.first());
     for (int i = 0; i < 16; ++i)
         QCOMPARE(CardCellNumber(card, i / 4 + 1, i % 4 + 1), rows[i]);
+}
+
+void TestCore::printableDecks_data()
+{
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<int>("largest");
+    QTest::addRow("5 cards") << 5 << 31;
+    QTest::addRow("6 cards") << 6 << 63;
+    QTest::addRow("7 cards") << 7 << 127;
+}
+
+// Every number stands on exactly the cards of its binary digits that are 1, each
+// card holds half the numbers in ascending order, and nothing lies outside the deck.
+void TestCore::printableDecks()
+{
+    QFETCH(int, cards);
+    QFETCH(int, largest);
+    QCOMPARE(DeckLargestNumber(cards), largest);
+
+    QList<QList<int>> deck;
+    for (int card = 1; card <= cards; ++card) {
+        const std::vector<int> numbers = DeckCardNumbers(cards, card);
+        QCOMPARE(int(numbers.size()), (largest + 1) / 2);
+        QVERIFY(std::is_sorted(numbers.begin(), numbers.end()));
+        QCOMPARE(numbers.front(), 1 << (card - 1));
+        QCOMPARE(numbers.back(), largest);
+        deck << QList<int>(numbers.begin(), numbers.end());
+    }
+    for (int n = 1; n <= largest; ++n) {
+        QString digits = QString::number(n, 2);
+        std::reverse(digits.begin(), digits.end());
+        for (int card = 1; card <= cards; ++card) {
+            const bool expected = card <= digits.size() && digits[card - 1] == QLatin1Char('1');
+            QVERIFY2(deck[card - 1].contains(n) == expected,
+                qPrintable(QStringLiteral("%1 on card %2").arg(n).arg(card)));
+        }
+    }
+    QVERIFY(DeckCardNumbers(cards, 0).empty());
+    QVERIFY(DeckCardNumbers(cards, cards + 1).empty());
+}
+
+void TestCore::printableDeckOfFiveIsTheScreensDeck()
+{
+    for (int card = 1; card <= 5; ++card) {
+        const CardNumbers screen = CardNumbersOf(card);
+        const std::vector<int> printed = DeckCardNumbers(5, card);
+        QVERIFY(std::equal(screen.begin(), screen.end(), printed.begin(), printed.end()));
+    }
+    QVERIFY(DeckCardNumbers(4, 1).empty());
+    QVERIFY(DeckCardNumbers(8, 1).empty());
+}
+
+void TestCore::weightsOf_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QList<int>>("weights");
+    QTest::addRow("21") << 21 << QList<int> { 1, 4, 16 };
+    QTest::addRow("1") << 1 << QList<int> { 1 };
+    QTest::addRow("16") << 16 << QList<int> { 16 };
+    QTest::addRow("31") << 31 << QList<int> { 1, 2, 4, 8, 16 };
+    QTest::addRow("100") << 100 << QList<int> { 4, 32, 64 };
+    QTest::addRow("127") << 127 << QList<int> { 1, 2, 4, 8, 16, 32, 64 };
+    QTest::addRow("0") << 0 << QList<int> {};
+    QTest::addRow("negative") << -3 << QList<int> {};
+}
+
+void TestCore::weightsOf()
+{
+    QFETCH(int, number);
+    QFETCH(QList<int>, weights);
+    const std::vector<int> found = WeightsOf(number);
+    QCOMPARE(QList<int>(found.begin(), found.end()), weights);
 }
 
 QTEST_APPLESS_MAIN(TestCore)

@@ -955,9 +955,11 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
 
 void TestMainWindow::startsWithoutDataDirectory()
 {
+    m_user.reset();
     m_window.reset();
     QVERIFY(QDir(m_data->root() + QStringLiteral("/data")).removeRecursively());
     m_window = std::make_unique<Form1>(*m_desktop);
+    m_user = std::make_unique<MainWindowDriver>(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QCOMPARE(shownIn(control<QLabel>(QStringLiteral("Picture100"))),

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Cuts the brush face down to the characters of the main window's captions.
+"""Cuts the brush face down to the characters of the captions and printed cards.
 
-The result is compiled into the program, so it draws its captions without looking
-for a font file at start, on any desktop. Usage (or the `brush-font` build target):
+The result is compiled into the program, so it draws its captions and prints its
+cards without looking for a font file, on any desktop. Usage (or the `brush-font` build target):
 
     tools/make_brush_font.py [SOURCE.ttf] OUTPUT.ttf
 
@@ -16,9 +16,10 @@ from fontTools import subset
 
 SOURCE = "/usr/share/fonts/truetype/kouzan-mouhitsu/kouzan-mouhitsu.ttf"
 
-# Every character that a caption drawn in the brush face uses: the five tabs, the
-# answer buttons and the three commands. A test checks the window against this face.
-CAPTIONS = "壱弐参四五" "ある" "ない" "探索" "戻る" "終了"
+# Every character drawn in the brush face: the five tabs, the answer buttons and the
+# three commands of the main window, and the printed cards' captions and numbers
+# (decks of up to seven cards). Tests check the window and the cards against it.
+CAPTIONS = "壱弐参四五六七" "ある" "ない" "探索" "戻る" "終了" "0123456789"
 
 # Our own family name, so that the subset is never mistaken for the whole face
 # when that is installed too.

@@ -79,6 +79,11 @@ QFont linkFont(double points)
     return font;
 }
 
+QFont gothicFont(double points)
+{
+    return fixedFont(gothicFamilies(), points, QFont::Normal, false);
+}
+
 QFont defaultFont()
 {
     return fixedFont(gothicFamilies(), kDefaultPoints, QFont::Normal, false);

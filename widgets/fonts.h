@@ -22,6 +22,10 @@ QFont linkFont(double points);
 // 9 points, which the fixed boxes were laid out for.
 QFont defaultFont();
 
+// The gothic face at any size, for running text: the help window and the printed
+// notes for the performer.
+QFont gothicFont(double points);
+
 // Points at 96 dots per inch to pixels.
 int pointsToPixels(double points);
 
