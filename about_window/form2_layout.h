@@ -27,7 +27,7 @@ inline constexpr LayoutColour kBannerBackground = 0x00FFFFFF;
 inline constexpr TwipsRect kVersionLabel { 4200, 360, 735, 255 };
 inline constexpr char kVersionText[] = "Ver 1.03";
 inline constexpr TwipsRect kCopyrightLabel { 1320, 720, 3255, 255 };
-inline constexpr char kCopyrightText[] = "Copyright (C) 2026 すうじみっけ";
+inline constexpr char kCopyrightText[] = "© 2026 すうじみっけ  GPL-3.0 以降";
 inline constexpr LayoutColour kLabelBackground = 0x00C0C0C0;
 
 // Line1 and Line2, a dark line with a light one a pixel below: the etched rule.

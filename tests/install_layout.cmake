@@ -1,10 +1,9 @@
 # Installs the build into a fresh prefix and checks what a desktop and a terminal
 # need to find: the command in the games folder, a launcher that starts the program
 # in the folder of its 33 result pictures, the program itself out of the command
-# path and without a run path, the desktop entry, the icons, the metainfo, the
-# manual page and the package's documents, each valid by the freedesktop tools.
-# Then it builds the Debian package twice: lintian must find nothing to warn about,
-# and the two packages must be the same bytes.
+# path and without a run path, the desktop entry, the icons, the metainfo and the
+# manual page, each valid by its own tools, and an install that writes nothing into
+# the build tree. The Debian package is checked by scripts/check-package.sh.
 # Run with -DBUILD_DIR=<build tree> -DPREFIX=<empty folder>.
 cmake_minimum_required(VERSION 3.22)
 
@@ -18,33 +17,52 @@ function(install_into prefix)
 endfunction()
 
 # Typed in another folder, the launcher must run the program in the data folder,
-# with the arguments it was given. A stand-in program reports both.
-function(check_launcher prefix)
+# with the arguments it was given. A stand-in program reports both. The launcher
+# is run as <command>, which may be a symbolic link to it.
+function(check_launcher prefix command)
     set(program "${prefix}/lib/suujimikke/suujimikke")
     file(RENAME "${program}" "${program}.real")
     file(WRITE "${program}" "#!/bin/sh\npwd\nprintf '[%s]' \"$@\"\n")
     file(CHMOD "${program}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-    execute_process(COMMAND "${prefix}/games/suujimikke" "two words" "-display" ":0"
+    execute_process(COMMAND "${command}" "two words" "-display" ":0"
                     WORKING_DIRECTORY "${BUILD_DIR}"
                     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    set(expected "${prefix}/share/suujimikke\n[two words][-display][:0]")
+    file(REAL_PATH "${prefix}" real_prefix)
+    set(expected "${real_prefix}/share/suujimikke\n[two words][-display][:0]")
     if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
-        message(FATAL_ERROR "the launcher in ${prefix} ran the program as\n${out}\n"
+        file(RENAME "${program}.real" "${program}")
+        message(FATAL_ERROR "${command} ran the program as\n${out}\n"
                             "not as\n${expected}\n(exit status ${status})")
     endif()
     # Printing from the command line writes where it was typed.
-    execute_process(COMMAND "${prefix}/games/suujimikke" "--print-cards" "cards.pdf"
+    execute_process(COMMAND "${command}" "--print-cards" "cards.pdf"
                     WORKING_DIRECTORY "${BUILD_DIR}"
                     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    file(RENAME "${program}.real" "${program}")
     set(expected "${BUILD_DIR}\n[--print-cards][cards.pdf]")
     if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
-        message(FATAL_ERROR "the launcher in ${prefix} ran the program as\n${out}\n"
+        message(FATAL_ERROR "${command} ran the program as\n${out}\n"
                             "not as\n${expected}\n(exit status ${status})")
     endif()
-    file(RENAME "${program}.real" "${program}")
 endfunction()
 
+# Whatever the install writes outside its prefix lands in the build tree, where a
+# root-owned file left by "sudo cmake --install" would stop a later build. Only
+# CMake's own list of installed files may be new; the tests' folders, where the
+# prefix and the other tests' files are, are not looked at.
+function(build_tree_files out)
+    file(GLOB_RECURSE files LIST_DIRECTORIES true RELATIVE "${BUILD_DIR}" "${BUILD_DIR}/*")
+    list(FILTER files EXCLUDE REGEX "^(tests|Testing)(/|$)")
+    set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+build_tree_files(before)
 install_into("${PREFIX}")
+build_tree_files(after)
+list(REMOVE_ITEM after ${before} install_manifest.txt)
+if(after)
+    message(FATAL_ERROR "the install wrote into the build tree: ${after}")
+endif()
 
 set(id jp.example.suujimikke)
 set(expected
@@ -52,9 +70,7 @@ set(expected
     lib/suujimikke/suujimikke
     share/applications/${id}.desktop
     share/metainfo/${id}.metainfo.xml
-    share/man/man6/suujimikke.6.gz
-    share/doc/suujimikke/copyright
-    share/doc/suujimikke/changelog.gz
+    share/man/man6/suujimikke.6
     share/suujimikke/data/number-d-100.gif
     share/suujimikke/data/number-d-101.gif)
 foreach(n RANGE 1 31)
@@ -85,15 +101,21 @@ if(NOT status EQUAL 0 OR dynamic MATCHES "RUNPATH|RPATH")
     message(FATAL_ERROR "the installed program is not an ELF file without a run path:\n${dynamic}")
 endif()
 
-check_launcher("${PREFIX}")
+check_launcher("${PREFIX}" "${PREFIX}/games/suujimikke")
+# Linked from a folder of commands elsewhere, it still finds the prefix.
+file(REMOVE_RECURSE "${PREFIX}-bin")
+file(MAKE_DIRECTORY "${PREFIX}-bin")
+file(CREATE_LINK "${PREFIX}/games/suujimikke" "${PREFIX}-bin/suujimikke" SYMBOLIC)
+check_launcher("${PREFIX}" "${PREFIX}-bin/suujimikke")
+file(REMOVE_RECURSE "${PREFIX}-bin")
 # Every path in the launcher is quoted, whatever the prefix holds.
-install_into("${PREFIX} it's odd")
-check_launcher("${PREFIX} it's odd")
-file(REMOVE_RECURSE "${PREFIX} it's odd")
+install_into("${PREFIX} it's $odd")
+check_launcher("${PREFIX} it's $odd" "${PREFIX} it's $odd/games/suujimikke")
+file(REMOVE_RECURSE "${PREFIX} it's $odd")
 
-# The entry runs the launcher, which finds the data folder by itself.
+# The entry runs the launcher by name, from the command path.
 file(STRINGS "${PREFIX}/share/applications/${id}.desktop" entry ENCODING UTF-8)
-foreach(line "Exec=${PREFIX}/games/suujimikke" "Name=すうじみっけ"
+foreach(line "Exec=suujimikke" "Name=すうじみっけ"
              "Comment=年齢、誕生日等を当てることが出来る。" "Icon=${id}" "StartupWMClass=suujimikke")
     if(NOT line IN_LIST entry)
         message(FATAL_ERROR "desktop entry lacks '${line}'")
@@ -117,32 +139,15 @@ foreach(check "desktop-file-validate;${PREFIX}/share/applications/${id}.desktop"
     endif()
 endforeach()
 
-# The package, twice from the same build: the files installed for each get the time
-# of their install, so only fixed file times make the two the same.
-set(packages)
-foreach(run 1 2)
-    set(folder "${PREFIX}-package-${run}")
-    file(REMOVE_RECURSE "${folder}")
-    execute_process(COMMAND "${CMAKE_CPACK_COMMAND}" --config "${BUILD_DIR}/CPackConfig.cmake" -B "${folder}"
-                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    file(GLOB package "${folder}/suujimikke_*.deb")
-    if(NOT status EQUAL 0 OR NOT package)
-        message(FATAL_ERROR "cpack failed:\n${out}")
+# The manual page reads well in a UTF-8 locale and in the C locale, where the
+# Japanese words of the window are given in romaji: no character goes missing.
+foreach(locale C.UTF-8 C)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=${locale} MANWIDTH=80
+                            man --warnings -l "${PREFIX}/share/man/man6/suujimikke.6"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE page ERROR_VARIABLE warnings)
+    if(NOT status EQUAL 0 OR NOT warnings STREQUAL "" OR NOT page MATCHES "tansaku|探索")
+        message(FATAL_ERROR "man in the ${locale} locale (exit status ${status}):\n${warnings}\n${page}")
     endif()
-    list(APPEND packages "${package}")
 endforeach()
-list(GET packages 0 first)
-list(GET packages 1 second)
-file(SHA256 "${first}" first_sum)
-file(SHA256 "${second}" second_sum)
-if(NOT first_sum STREQUAL second_sum)
-    message(FATAL_ERROR "two packages of one build differ: ${first} and ${second}")
-endif()
 
-execute_process(COMMAND lintian --fail-on error,warning "${first}"
-                RESULT_VARIABLE status OUTPUT_VARIABLE out)
-if(NOT status EQUAL 0 OR out MATCHES "(^|\n)[EW]: ")
-    message(FATAL_ERROR "lintian on ${first}:\n${out}")
-endif()
-file(REMOVE_RECURSE "${PREFIX}-package-1" "${PREFIX}-package-2")
-message(STATUS "installed layout, launcher and package are sound")
+message(STATUS "installed layout and launcher are sound")

@@ -297,6 +297,8 @@ void TestAboutWindow::controlsShowTheirContents()
         comparable(suujimikke::pictures::nameBanner().toImage()));
 
     QCOMPARE(control<QLabel>(about, QStringLiteral("Label3"))->text(), QStringLiteral("Ver 1.03"));
+    // The copyright line names the licence the program is given under.
+    QVERIFY(control<QLabel>(about, QStringLiteral("Label2"))->text().contains(QStringLiteral("GPL-3.0")));
     auto* ok = control<QPushButton>(about, QStringLiteral("Command1"));
     QCOMPARE(ok->text(), QStringLiteral("OK"));
     QVERIFY(ok->isDefault());
