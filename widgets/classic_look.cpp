@@ -2,6 +2,9 @@
 
 #include "widgets/classic_style.h"
 #include "widgets/fonts.h"
+#include "widgets/line.h"
+#include "widgets/picture_box.h"
+#include "widgets/plain_frame.h"
 
 #include <QWidget>
 
@@ -50,12 +53,19 @@ void adoptClassicLook(QWidget& window)
 {
     window.setPalette(classicPalette());
     window.setFont(defaultFont());
-    // A widget's style is not passed on to its children, so each control gets it.
+    // A widget's style is not passed on to its children, so each control that the
+    // style draws or measures gets it. Picture boxes, frames, lines and the plain
+    // panels draw themselves and are left out: setting a style costs each widget a
+    // polish, and the main window has over a hundred of them (about 3 ms at start).
     auto* style = new ClassicStyle;
     style->setParent(&window);
     window.setStyle(style);
-    for (QWidget* control : window.findChildren<QWidget*>())
-        control->setStyle(style);
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        const bool drawsItself = qobject_cast<PictureBox*>(control) || qobject_cast<PlainFrame*>(control)
+            || qobject_cast<Line*>(control) || control->metaObject() == &QWidget::staticMetaObject;
+        if (!drawsItself)
+            control->setStyle(style);
+    }
 }
 
 } // namespace suujimikke

@@ -3,6 +3,7 @@
 #include "widgets/classic_control.h"
 
 #include <QPainter>
+#include <qdrawutil.h>
 
 namespace suujimikke {
 
@@ -29,9 +30,12 @@ bool PictureBox::event(QEvent* event)
 
 void PictureBox::paintEvent(QPaintEvent*)
 {
-    // QLabel would grey the picture out while the window is disabled.
+    // QLabel would grey the picture out while the window is disabled. The border is
+    // drawn here, not by the style: no style can change it, and the eighty-odd
+    // boxes of the main window need none.
     QPainter painter(this);
-    drawFrame(&painter);
+    if (frameShape() == QFrame::WinPanel)
+        qDrawWinPanel(&painter, rect(), palette(), true);
     const QPixmap picture = pixmap();
     if (picture.isNull())
         return;
