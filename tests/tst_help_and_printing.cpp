@@ -3,6 +3,7 @@
 // about window is open, and none of it changes how the main window looks.
 #include "data_directory.h"
 #include "fake_desktop.h"
+#include "main_window_driver.h"
 
 #include "about_window/form2.h"
 #include "help_window/help_window.h"
@@ -86,19 +87,14 @@ private slots:
     void mainWindowLooksTheSameThroughout();
 
 private:
-    template<typename T = QWidget> T* control(const QString& name) const
-    {
-        T* found = m_window->findChild<T*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-    void answer(const QString& answers);
+    template<typename T = QWidget> T* control(const QString& name) const { return m_user->control<T>(name); }
+    void answerAndSearch(const QString& answers);
     QMenu* rightClick(const QString& on);
 
     std::unique_ptr<DataDirectory> m_data;
     std::unique_ptr<FakeDesktop> m_desktop;
     std::unique_ptr<Form1> m_window;
+    std::unique_ptr<MainWindowDriver> m_user;
 };
 
 void TestHelpAndPrinting::initTestCase()
@@ -111,28 +107,24 @@ void TestHelpAndPrinting::init()
     m_data = std::make_unique<DataDirectory>();
     m_desktop = std::make_unique<FakeDesktop>();
     m_window = std::make_unique<Form1>(*m_desktop);
+    m_user = std::make_unique<MainWindowDriver>(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
 void TestHelpAndPrinting::cleanup()
 {
+    m_user.reset();
     m_window.reset();
     m_desktop.reset();
     m_data.reset();
 }
 
 // 'P' presses "ある" and 'A' "ない", card 壱 first; then the search.
-void TestHelpAndPrinting::answer(const QString& answers)
+void TestHelpAndPrinting::answerAndSearch(const QString& answers)
 {
-    auto* tabs = control<QTabBar>(QStringLiteral("SSTab2_tabs"));
-    for (int card = 1; card <= answers.size(); ++card) {
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(card - 1).center());
-        const int button = answers[card - 1] == QLatin1Char('P') ? 1 : 2;
-        QTest::mouseClick(
-            control<QPushButton>(QStringLiteral("Card%1_%2").arg(card).arg(button)), Qt::LeftButton);
-    }
-    QTest::mouseClick(control<QPushButton>(QStringLiteral("Tansaku")), Qt::LeftButton);
+    m_user->answer(answers);
+    m_user->click(QStringLiteral("Tansaku"));
 }
 
 // A right click through the window, as the desktop delivers it, on the named
@@ -211,7 +203,7 @@ void TestHelpAndPrinting::helpShowsTheSumOfTheNumberFound()
     QFETCH(QString, answers);
     QFETCH(QString, sum);
     QFETCH(QString, binary);
-    answer(answers);
+    answerAndSearch(answers);
     QTest::keyClick(m_window.get(), Qt::Key_F1);
     QVERIFY(m_window->helpWindow());
     const QString text = helpText(m_window->helpWindow());
@@ -231,16 +223,16 @@ void TestHelpAndPrinting::openHelpFollowsEverySearch()
     QVERIFY(help);
     QVERIFY(!helpText(help).contains(QStringLiteral(" = ")));
 
-    answer(QStringLiteral("PAPAP"));
+    answerAndSearch(QStringLiteral("PAPAP"));
     QVERIFY(helpText(help).contains(QStringLiteral("21 = 1 + 4 + 16")));
-    answer(QStringLiteral("PPAAP"));
+    answerAndSearch(QStringLiteral("PPAAP"));
     QVERIFY(helpText(help).contains(QStringLiteral("19 = 1 + 2 + 16")));
     QVERIFY(!helpText(help).contains(QStringLiteral("21 = ")));
 
     // A search that finds nothing, and the reset, leave no sum behind.
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
     QVERIFY(!helpText(help).contains(QStringLiteral(" = ")));
-    answer(QStringLiteral("PPAAP"));
+    answerAndSearch(QStringLiteral("PPAAP"));
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Tansaku")), Qt::LeftButton);
     QCOMPARE(m_desktop->beeps, 1);
