@@ -3,19 +3,14 @@
 // as vector text and shapes on any paged device, a printer or a PDF writer alike.
 #pragma once
 
-#include <QPageSize>
+#include "printing/card_print_choices.h"
+
+#include <QSize>
 #include <QString>
 
 class QPagedPaintDevice;
 
 namespace suujimikke {
-
-struct CardPrintChoices
-{
-    int cardCount = 5; // 5, 6 or 7: the numbers 1 to 31, 63 or 127
-    bool inkSaving = false; // black on white, nothing filled
-    QPageSize paper = QPageSize(QPageSize::A4);
-};
 
 // The grid a card's numbers stand in, columns across and rows down: 4 x 4 for 16
 // numbers, 4 x 8 for 32 and 8 x 8 for 64, so the cells stay near square on an

@@ -3,29 +3,11 @@
 // it is asked for and gone when it closes.
 #pragma once
 
-#include "printing/card_pages.h"
+#include <QString>
 
-#include <QWidget>
-
-class QButtonGroup;
-class QComboBox;
+class QWidget;
 
 namespace suujimikke {
-
-// The tab "カード" of the print dialog.
-class CardPrintOptions : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit CardPrintOptions(const QPageSize& paper, QWidget* parent = nullptr);
-
-    CardPrintChoices choices() const;
-
-private:
-    QButtonGroup* m_set = nullptr;
-    QButtonGroup* m_colours = nullptr;
-    QComboBox* m_paper = nullptr;
-};
 
 // Shows the dialog and waits for it; on OK prints the cards as chosen. Returns an
 // empty string when they were printed or the dialog was cancelled, otherwise why
