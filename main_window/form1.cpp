@@ -170,13 +170,12 @@ void Form1::keepLookWhenDisabled()
     // Our style draws the tab row and the menu bar as enabled whatever the window's
     // state. While the about window is open this window takes no input, yet it
     // keeps its look: nothing greys out, so the disabled colours are the active ones.
-    adoptClassicLook(*this);
     QPalette look = classicPalette();
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         const auto r = QPalette::ColorRole(role);
         look.setColor(QPalette::Disabled, r, look.color(QPalette::Active, r));
     }
-    setPalette(look);
+    adoptClassicLook(*this, look);
 }
 
 void Form1::moveToOpeningPlace()

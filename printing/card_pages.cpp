@@ -43,20 +43,26 @@ QFont brushOfHeight(qreal pixels)
     return font;
 }
 
+// A filled area in colour; in ink-saving black on white, only its outline.
+void drawArea(QPainter& painter, const QRectF& area, bool inkSaving, qreal outline, const QColor& fill)
+{
+    if (inkSaving) {
+        painter.setPen(QPen(Qt::black, outline));
+        painter.setBrush(Qt::NoBrush);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+    }
+    painter.drawRect(area);
+}
+
 void paintCaption(QPainter& painter, const QRectF& band, int card, bool inkSaving)
 {
     const qreal height = band.height();
     QRectF tab(0, 0, height * 1.5, height);
     tab.moveCenter(band.center());
     const qreal line = std::max<qreal>(1, millimetres(*painter.device(), 0.4));
-    if (inkSaving) {
-        painter.setPen(QPen(Qt::black, line));
-        painter.setBrush(Qt::NoBrush);
-    } else {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kTabGrey);
-    }
-    painter.drawRect(tab);
+    drawArea(painter, tab, inkSaving, line, kTabGrey);
     painter.setFont(brushOfHeight(height * 0.7));
     painter.setPen(inkSaving ? QColor(Qt::black) : kCaptionGreen);
     painter.drawText(tab, Qt::AlignCenter, cardCaption(card));
@@ -76,14 +82,7 @@ void paintGrid(QPainter& painter, const QRectF& area, const std::vector<int>& nu
 
     const qreal line = std::max<qreal>(1, millimetres(*painter.device(), 0.35));
     const qreal gap = cell * 0.06;
-    if (inkSaving) {
-        painter.setPen(QPen(Qt::black, line * 2));
-        painter.setBrush(Qt::NoBrush);
-    } else {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kGridGreen);
-    }
-    painter.drawRect(panel);
+    drawArea(painter, panel, inkSaving, line * 2, kGridGreen);
 
     // One size for every figure of the card, the widest number fitting its cell.
     const qreal inner = cell - 2 * gap;
@@ -99,14 +98,7 @@ void paintGrid(QPainter& painter, const QRectF& area, const std::vector<int>& nu
         const int column = int(i) % grid.width();
         const QRectF box(panel.left() + cell * (border + column) + gap,
             panel.top() + cell * (border + row) + gap, inner, inner);
-        if (inkSaving) {
-            painter.setPen(QPen(Qt::black, line));
-            painter.setBrush(Qt::NoBrush);
-        } else {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(kCellRed);
-        }
-        painter.drawRect(box);
+        drawArea(painter, box, inkSaving, line, kCellRed);
         painter.setPen(inkSaving ? QColor(Qt::black) : kFigureGreen);
         painter.drawText(box, Qt::AlignCenter, QString::number(numbers[i]));
     }

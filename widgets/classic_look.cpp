@@ -49,9 +49,9 @@ QPalette classicPalette()
     return palette;
 }
 
-void adoptClassicLook(QWidget& window)
+void adoptClassicLook(QWidget& window, const QPalette& palette)
 {
-    window.setPalette(classicPalette());
+    window.setPalette(palette);
     window.setFont(defaultFont());
     // A widget's style is not passed on to its children, so each control that the
     // style draws or measures gets it. Picture boxes, frames, lines and the plain

@@ -15,9 +15,10 @@ namespace suujimikke {
 // nothing of the application's palette shows through.
 QPalette classicPalette();
 
-// Gives a finished window and every control in it our style, palette and default
-// font. Called once its controls are built; the style is owned by the window and,
-// created after every control, destroyed after them too.
-void adoptClassicLook(QWidget& window);
+// Gives a finished window and every control in it our style, palette (the classic
+// one, or a variant of it) and default font. Called once its controls are built;
+// the style is owned by the window and, created after every control, destroyed
+// after them too.
+void adoptClassicLook(QWidget& window, const QPalette& palette = classicPalette());
 
 } // namespace suujimikke
