@@ -45,7 +45,7 @@ Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_main
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(kCaption));
     // A tool window: a title bar with a close box and nothing else, and no task-bar
-    // button. It has no owner, so it stays up when the main window is minimised.
+    // button. It has no owner; it is minimised and restored with the main window.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     setFixedSize(px(kInnerWidth), px(kInnerHeight));
@@ -118,26 +118,40 @@ void Form2::setFocusOrder()
 Form2* Form2::open(Desktop& desktop, QWidget& mainWindow)
 {
     auto* window = new Form2(desktop, mainWindow);
-    window->centreOn(mainWindow);
+    // The window's kind first: a change of flags after the geometry would turn the
+    // place into one for the frame, and the window manager would put the frame's
+    // corner where the inner area's belongs.
     window->Form_Load();
+    window->centreOn(mainWindow);
     window->show();
+    // The keyboard belongs here at once: the main window takes none while this is
+    // open, and some window managers would leave it there.
+    window->raise();
+    window->activateWindow();
     return window;
 }
 
 void Form2::centreOn(const QWidget& mainWindow)
 {
     // Centring the inner area on the main window's keeps the two together wherever
-    // the main window was moved.
+    // the main window was moved; the frames, alike on both, are centred with them.
+    // The frame, counted as the main window's, must lie on the screen too.
     QRect inner(QPoint(), size());
     inner.moveCenter(mainWindow.geometry().center());
-    if (const QScreen* screen = mainWindow.screen())
-        inner = keptOnScreen(inner, screen->availableGeometry());
+    if (const QScreen* screen = mainWindow.screen()) {
+        const QMargins frame = frameMarginsOf(mainWindow);
+        inner = keptOnScreen(inner + frame, screen->availableGeometry()) - frame;
+    }
     setGeometry(inner);
 }
 
 void Form2::Form_Load()
 {
     m_desktop.keepAbove(*this);
+    m_desktop.keepOffTaskBar(*this);
+    // Minimising and restoring go for both windows together (changeEvent).
+    if (m_mainWindow)
+        m_mainWindow->installEventFilter(this);
 }
 
 void Form2::setLinkColour(LayoutColour colour)
@@ -198,8 +212,40 @@ void Form2::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void Form2::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        keepMinimisedWithMainWindow(isMinimized());
+    QWidget::changeEvent(event);
+}
+
+void Form2::keepMinimisedWithMainWindow(bool minimised)
+{
+    // This window holds the main window's input and has no task-bar button, so it
+    // is never left minimised alone: minimising either window minimises both, and
+    // the main window's task-bar button brings both back, this one on top and with
+    // the keyboard, as a dialog comes back with its owner.
+    if (!m_mainWindow)
+        return;
+    bool changed = false;
+    for (QWidget* window : { m_mainWindow.data(), static_cast<QWidget*>(this) }) {
+        if (window->isMinimized() != minimised) {
+            window->setWindowState(window->windowState() ^ Qt::WindowMinimized);
+            changed = true;
+        }
+    }
+    if (changed && !minimised) {
+        raise();
+        activateWindow();
+    }
+}
+
 bool Form2::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_mainWindow && event->type() == QEvent::WindowStateChange) {
+        keepMinimisedWithMainWindow(m_mainWindow->isMinimized());
+        return false;
+    }
     if (watched == m_Label1) {
         switch (event->type()) {
         case QEvent::MouseMove:

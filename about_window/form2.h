@@ -28,6 +28,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -44,6 +45,7 @@ private:
     void centreOn(const QWidget& mainWindow);
     void setLinkColour(LayoutColour colour);
     void enableMainWindow();
+    void keepMinimisedWithMainWindow(bool minimised);
 
     Desktop& m_desktop;
     // Not owned; the main window outlives this one in the program, but a guard

@@ -12,6 +12,7 @@ class BenchDesktop final : public suujimikke::Desktop
 public:
     void beep() override { ++beeps; }
     void keepAbove(QWidget&) override { }
+    void keepOffTaskBar(QWidget&) override { }
     bool openAddress(const QUrl&, QString& error) override
     {
         error = QStringLiteral("no browser in a benchmark");

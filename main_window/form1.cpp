@@ -215,9 +215,11 @@ void Form1::closeEvent(QCloseEvent* event)
 
 void Form1::changeEvent(QEvent* event)
 {
-    // The window can be minimised and restored but never maximised.
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
-        setWindowState(windowState() & ~Qt::WindowMaximized);
+    // The window can be minimised and restored but never maximised nor made to fill
+    // the screen: its controls stand at fixed places on a surface of a fixed size.
+    constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & kLarger))
+        setWindowState(windowState() & ~kLarger);
     QMainWindow::changeEvent(event);
 }
 

@@ -1,6 +1,6 @@
 // What the windows need from the desktop and a test cannot give them: the bell,
-// keeping a window above the others, opening an address in a browser, and telling
-// the user that something failed. The windows take it by reference; main.cpp owns
+// keeping a window above the others and off the task bar, opening an address in a
+// browser, and telling the user that something failed. The windows take it by reference; main.cpp owns
 // the real one, tests pass a fake that records the calls.
 #pragma once
 
@@ -22,6 +22,11 @@ public:
     // Keeps a top-level window above every window that is not kept above itself.
     // Called before the window is first shown; failing quietly is acceptable.
     virtual void keepAbove(QWidget& window) = 0;
+
+    // Gives a top-level window no task-bar button of its own, whatever the window
+    // manager makes of its type. Called before the window is first shown, after
+    // keepAbove; failing quietly is acceptable.
+    virtual void keepOffTaskBar(QWidget& window) = 0;
 
     // Opens the address in a new browser window without waiting for the page.
     // Returns false with a reason in `error` when no browser could be started.

@@ -1,5 +1,5 @@
 // The real desktop behind the Desktop seam: the sound theme's bell, the window
-// manager's "keep above" state, the user's browser through Qt's desktop services,
+// manager's "keep above" and "skip task bar" states, the user's browser through Qt's desktop services,
 // and message boxes.
 #pragma once
 
@@ -13,6 +13,7 @@ class QtDesktop final : public Desktop
 public:
     void beep() override;
     void keepAbove(QWidget& window) override;
+    void keepOffTaskBar(QWidget& window) override;
     bool openAddress(const QUrl& address, QString& error) override;
     void reportFailure(QWidget* parent, const QString& message) override;
 

@@ -13,6 +13,7 @@ class FakeDesktop final : public suujimikke::Desktop
 public:
     void beep() override { ++beeps; }
     void keepAbove(QWidget& window) override { keptAbove << window.objectName(); }
+    void keepOffTaskBar(QWidget& window) override { keptOffTaskBar << window.objectName(); }
     bool openAddress(const QUrl& address, QString& error) override
     {
         opened << address;
@@ -24,6 +25,7 @@ public:
 
     int beeps = 0;
     QStringList keptAbove;
+    QStringList keptOffTaskBar;
     QList<QUrl> opened;
     QStringList failures;
     bool browserWorks = true;

@@ -1,5 +1,7 @@
 #include "widgets/screen_placement.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 namespace suujimikke {
@@ -23,6 +25,14 @@ QRect keptOnScreen(const QRect& window, const QRect& available)
     placed.moveLeft(keptWithin(window.left(), window.width(), available.left(), available.right()));
     placed.moveTop(keptWithin(window.top(), window.height(), available.top(), available.bottom()));
     return placed;
+}
+
+QMargins frameMarginsOf(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return { inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+        frame.bottom() - inner.bottom() };
 }
 
 } // namespace suujimikke

@@ -4,10 +4,17 @@
 // title bar and menu stay within reach.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
+
+class QWidget;
 
 namespace suujimikke {
 
 QRect keptOnScreen(const QRect& window, const QRect& available);
+
+// The window manager's frame around a top-level window's inner area as it stands
+// now: nothing on a bare X server, nor before the window was first shown.
+QMargins frameMarginsOf(const QWidget& window);
 
 } // namespace suujimikke
