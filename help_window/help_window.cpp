@@ -1,15 +1,16 @@
 #include "help_window/help_window.h"
 
-#include "core/decks.h"
+#include "help_window/help_text.h"
+
 #include "widgets/classic_look.h"
 #include "widgets/fonts.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QList>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStringList>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include <array>
@@ -69,45 +70,112 @@ QString whyItWorks()
               .arg(captions.join(QString()), smallest.join(QString()));
 }
 
-QString foundNumber(int found)
+QStringList cardsNamed(const QList<int>& cards)
+{
+    QStringList names;
+    for (int card : cards)
+        names << QString::fromUtf8(kCaptions[std::size_t(card - 1)]);
+    return names;
+}
+
+QList<int> cardsAnswered(const AnswerSet& answers, AnswerState state)
+{
+    QList<int> cards;
+    for (int card = 1; card <= 5; ++card) {
+        if (answers[std::size_t(card - 1)] == state)
+            cards << card;
+    }
+    return cards;
+}
+
+// The five answers, card 五 first, over the digits they stand for.
+QString answerTable(const AnswerSet& answers, bool withDigits)
+{
+    QStringList captions;
+    QStringList given;
+    QStringList digits;
+    for (int card = 5; card >= 1; --card) {
+        const AnswerState answer = answers[std::size_t(card - 1)];
+        captions << cell(QString::fromUtf8(kCaptions[std::size_t(card - 1)]));
+        given << cell(answer == AnswerState::Present ? QStringLiteral("ある")
+                : answer == AnswerState::Absent      ? QStringLiteral("ない")
+                                                     : QStringLiteral("まだ"));
+        digits << cell(answer == AnswerState::Present ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    QString rows = QStringLiteral("<tr><td>カード</td>%1</tr><tr><td>こたえ</td>%2</tr>")
+                       .arg(captions.join(QString()), given.join(QString()));
+    if (withDigits)
+        rows += QStringLiteral("<tr><td>すうじ</td>%1</tr>").arg(digits.join(QString()));
+    return QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">%1</table>").arg(rows);
+}
+
+// What to check after a search that found nothing, with no word of the secret.
+QString whatToCheck(ResultCode code, const AnswerSet& answers)
+{
+    if (code != kErrorCode)
+        return QString();
+    const QList<int> unanswered = cardsAnswered(answers, AnswerState::Unanswered);
+    const QString advice = unanswered.isEmpty()
+        ? QStringLiteral(
+            "<p>ぜんぶの カードが 「ない」に なって いるよ。きめた かずが 1 から 31 の あいだか、"
+            "カードを 1まいずつ もういちど よく みてね。</p>")
+        : QStringLiteral("<p>まだ こたえて いない カードが あるよ：%1。"
+                         "ぜんぶの カードに 「ある」か 「ない」を おしてから、「探索」を おしてね。</p>")
+              .arg(cardsNamed(unanswered).join(QStringLiteral("、")));
+    return kHeading.arg(QStringLiteral("みつからなかった ときは")) + advice;
+}
+
+QString lastResult(ResultCode code, const AnswerSet& answers)
 {
     const QString heading
-        = QStringLiteral("<a name=\"found\"></a>") + kHeading.arg(QStringLiteral("さっき みつけた かず"));
-    if (found < 1 || found > 31) {
+        = QStringLiteral("<a name=\"found\"></a>") + kHeading.arg(QStringLiteral("さっきの こたえ"));
+    const QList<int> present = cardsAnswered(answers, AnswerState::Present);
+    QStringList weights;
+    int sum = 0;
+    for (int card : present) {
+        weights << QString::number(CardWeight(card));
+        sum += CardWeight(card);
+    }
+    if (code == kErrorCode) {
+        // The answers so far, and what they add up to: a child sees which card is
+        // missing, or that nothing adds up to 0.
+        const QList<int> unanswered = cardsAnswered(answers, AnswerState::Unanswered);
+        const QString added = present.isEmpty()
+            ? QStringLiteral("0")
+            : QStringLiteral("%1 = %2").arg(weights.join(QStringLiteral(" + "))).arg(sum);
+        QString explanation = unanswered.isEmpty()
+            ? QStringLiteral(
+                "<p>「ある」が ひとつも ないと、たしざんは 0。0 は どの カードにも ない かずだよ。"
+                "1 から 31 までの かずなら、かならず どれかの カードに あるから、"
+                "きめた かずが 1 から 31 の あいだか、カードを もういちど よく みてね。</p>")
+            : QStringLiteral("<p>%1 の カードに まだ こたえて いないから、かずが きまらないよ。"
+                             "ぜんぶ こたえてから 「探索」を おしてね。</p>")
+                  .arg(cardsNamed(unanswered).join(QStringLiteral("、")));
+        return heading
+            + QStringLiteral(
+                "<p>みつからなかったよ。「ある」の カードの いちばん ちいさい かずを たすと：</p>")
+            + kSum.arg(added) + answerTable(answers, false) + explanation;
+    }
+    if (code < 1 || code > kLargestNumber) {
         return heading
             + QStringLiteral("<p>「探索」で かずが みつかると、ここに その かずの たしざんが でるよ。</p>");
     }
-    QStringList weights;
-    for (int weight : WeightsOf(found))
-        weights << QString::number(weight);
-
-    // The five answers, card 五 first, are the number's binary digits.
-    QStringList captions;
-    QStringList answers;
-    QStringList digits;
     QString binary;
-    for (int card = 5; card >= 1; --card) {
-        const bool present = (found & (1 << (card - 1))) != 0;
-        captions << cell(QString::fromUtf8(kCaptions[std::size_t(card - 1)]));
-        answers << cell(present ? QStringLiteral("ある") : QStringLiteral("ない"));
-        digits << cell(present ? QStringLiteral("1") : QStringLiteral("0"));
-        binary += present ? QLatin1Char('1') : QLatin1Char('0');
-    }
-    return heading + kSum.arg(QStringLiteral("%1 = %2").arg(found).arg(weights.join(QStringLiteral(" + "))))
-        + QStringLiteral(
-            "<p>「ある」を 1、「ない」を 0 に して、五 から 壱 へ ならべてみよう。</p>"
-            "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">"
-            "<tr><td>カード</td>%1</tr><tr><td>こたえ</td>%2</tr><tr><td>すうじ</td>%3</tr></table>"
-            "<p>%4 は、%5 を 0 と 1 だけで かいた かず（2しんすう）だよ。</p>")
-              .arg(captions.join(QString()), answers.join(QString()), digits.join(QString()), binary)
-              .arg(found);
+    for (int card = 5; card >= 1; --card)
+        binary += (code & CardWeight(card)) != 0 ? QLatin1Char('1') : QLatin1Char('0');
+    return heading + kSum.arg(QStringLiteral("%1 = %2").arg(code).arg(weights.join(QStringLiteral(" + "))))
+        + QStringLiteral("<p>「ある」を 1、「ない」を 0 に して、五 から 壱 へ ならべてみよう。</p>")
+        + answerTable(answers, true)
+        + QStringLiteral("<p>%1 は、%2 を 0 と 1 だけで かいた かず（2しんすう）だよ。</p>")
+              .arg(binary)
+              .arg(code);
 }
 
 } // namespace
 
-QString HelpWindow::text(int found)
+QString HelpWindow::text(bool secret, ResultCode code, const AnswerSet& answers)
 {
-    return howToPlay() + whyItWorks() + foundNumber(found);
+    return secret ? whyItWorks() + lastResult(code, answers) : howToPlay() + whatToCheck(code, answers);
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -116,13 +184,19 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_DeleteOnClose);
     // Closing the main window ends the program even while this one is open.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(QStringLiteral("遊び方と種明かし"));
+    // In kana, as everything in it, for a child who cannot read the kanji yet.
+    setWindowTitle(QStringLiteral("あそびかたと たねあかし"));
 
-    m_text = new QTextBrowser(this);
+    m_text = new HelpText(this);
     m_text->setObjectName(QStringLiteral("HelpText"));
     m_text->setOpenLinks(false);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_text->setAccessibleName(windowTitle());
+
+    m_secret = new QPushButton(this);
+    m_secret->setObjectName(QStringLiteral("HelpSecret"));
+    m_secret->setCheckable(true);
+    connect(m_secret, &QPushButton::toggled, this, &HelpWindow::showSecret);
 
     auto* close = new QPushButton(QStringLiteral("とじる"), this);
     close->setObjectName(QStringLiteral("HelpClose"));
@@ -131,6 +205,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_secret);
     buttons->addStretch();
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
@@ -141,16 +216,47 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     // Running text for a child: larger than the dialog face of the other windows.
     m_text->setFont(gothicFont(12));
     close->setMinimumWidth(pointsToPixels(60));
-    resize(pointsToPixels(420), pointsToPixels(520));
-    showFound(0);
+    resize(sizeHint());
+    showPage();
 }
 
-void HelpWindow::showFound(int number)
+QSize HelpWindow::sizeHint() const
 {
-    m_text->setHtml(text(number));
-    // A child who has just found a number wants its sum first; the rules are a
-    // scroll away.
-    if (number > 0)
+    return { pointsToPixels(330), pointsToPixels(525) };
+}
+
+QSize HelpWindow::minimumSizeHint() const
+{
+    return { pointsToPixels(255), pointsToPixels(270) };
+}
+
+void HelpWindow::showResult(ResultCode code, const AnswerSet& answers)
+{
+    m_code = code;
+    m_answers = answers;
+    showPage();
+}
+
+void HelpWindow::showSecret(bool shown)
+{
+    if (m_secret->isChecked() != shown)
+        m_secret->setChecked(shown); // comes back here through toggled
+    else
+        showPage();
+}
+
+bool HelpWindow::showsSecret() const
+{
+    return m_secret->isChecked();
+}
+
+void HelpWindow::showPage()
+{
+    const bool secret = showsSecret();
+    m_secret->setText(secret ? QStringLiteral("あそびかたに もどる") : QStringLiteral("たねあかしを みる"));
+    m_text->setHtml(text(secret, m_code, m_answers));
+    // A child who has just searched wants the sum first; the rest is a scroll away.
+    if (secret && m_code != kStartingCode)
         m_text->scrollToAnchor(QStringLiteral("found"));
 }
 

@@ -1,14 +1,18 @@
-// The window 「遊び方と種明かし」: how to play, in words a child can read, and why
-// the cards find the number, with the sum of the number the last search found. A
-// normal window of its own, built when first asked for; it deletes itself when
-// closed, and Esc closes it.
+// The window 「あそびかたと たねあかし」: how to play, in words a child can read, and,
+// only when asked, why the cards find the number, with the sum behind the last
+// search's result. A normal window of its own, built when first asked for; it
+// deletes itself when closed, and Esc closes it.
 #pragma once
+
+#include "core/deduction.h"
 
 #include <QWidget>
 
-class QTextBrowser;
+class QPushButton;
 
 namespace suujimikke {
+
+class HelpText;
 
 class HelpWindow : public QWidget
 {
@@ -16,14 +20,29 @@ class HelpWindow : public QWidget
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
-    // The number the last search found, 1 to 31, or 0 when it found none.
-    void showFound(int number);
+    // What the last search or reset showed (a number 1 to 31, the error or the
+    // starting picture) and the answers it saw.
+    void showResult(ResultCode code, const AnswerSet& answers);
 
-    // The text as HTML: fixed, but for the found number's part.
-    static QString text(int found);
+    // The secret is a page of its own, so the rules can be shown to a class without
+    // giving the trick away; the window opens on the rules.
+    void showSecret(bool shown);
+    bool showsSecret() const;
+
+    // The text of a page as HTML: fixed, but for the last result's part.
+    static QString text(bool secret, ResultCode code, const AnswerSet& answers);
+
+    // Narrow and tall, so it fits beside the main window on common screens.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
-    QTextBrowser* m_text = nullptr;
+    void showPage();
+
+    HelpText* m_text = nullptr;
+    QPushButton* m_secret = nullptr;
+    ResultCode m_code = kStartingCode;
+    AnswerSet m_answers {};
 };
 
 } // namespace suujimikke

@@ -73,7 +73,8 @@ private:
     void showResultPicture(ResultCode code);
     void keepLookWhenDisabled();
     void buildExtras();
-    void noteFound(ResultCode code);
+    void noteResult(ResultCode code);
+    void placeHelpWindow();
 
     Desktop& m_desktop;
     TabControl* m_SSTab2 = nullptr;
@@ -90,8 +91,10 @@ private:
     bool m_iconRequested = false;
     QPointer<HelpWindow> m_helpWindow;
     QMenu* m_contextMenu = nullptr;
-    // The number the last search found, for the help window; 0 for none.
-    int m_found = 0;
+    // What the last search or reset showed, and the answers it saw, for the help
+    // window.
+    ResultCode m_lastResult = kStartingCode;
+    AnswerSet m_lastAnswers {};
 };
 
 } // namespace suujimikke

@@ -53,7 +53,7 @@ void Form1::Tansaku_Click()
     if (code == kErrorCode)
         m_desktop.beep();
     showResultPicture(code);
-    noteFound(code);
+    noteResult(code);
 }
 
 void Form1::Command1_Click()
@@ -61,7 +61,7 @@ void Form1::Command1_Click()
     for (AnswerFrame* frame : m_answerFrames)
         frame->release();
     showResultPicture(kStartingCode);
-    noteFound(kStartingCode);
+    noteResult(kStartingCode);
 }
 
 void Form1::Command3_Click()

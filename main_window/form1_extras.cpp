@@ -5,10 +5,12 @@
 #include "main_window/form1.h"
 #include "platform/desktop.h"
 #include "printing/print_dialog.h"
+#include "widgets/picture_box.h"
 #include "widgets/screen_placement.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 
@@ -28,7 +30,7 @@ void Form1::contextMenuEvent(QContextMenuEvent* event)
         m_contextMenu = new QMenu(this);
         m_contextMenu->setObjectName(QStringLiteral("Form1_contextMenu"));
         // The keys are part of the captions, so the menu teaches them.
-        m_contextMenu->addAction(QStringLiteral("遊び方と種明かし (F1)"), this, &Form1::showHelp);
+        m_contextMenu->addAction(QStringLiteral("あそびかたと たねあかし (F1)"), this, &Form1::showHelp);
         m_contextMenu->addAction(QStringLiteral("カードを印刷… (Ctrl+P)"), this, &Form1::printCards);
     }
     m_contextMenu->popup(event->globalPos());
@@ -44,16 +46,36 @@ void Form1::showHelp()
         // window's disabled state nor keeps the program running; it goes with it.
         m_helpWindow = new HelpWindow;
         connect(this, &QObject::destroyed, m_helpWindow, [window = m_helpWindow] { delete window; });
-        m_helpWindow->showFound(m_found);
-        // Beside this window where the screen has room, so the cards stay in view.
-        QRect place(frameGeometry().topRight() + QPoint(8, 0), m_helpWindow->size());
-        if (const QScreen* shown = screen())
-            place = keptOnScreen(place, shown->availableGeometry());
-        m_helpWindow->move(place.topLeft());
+        // A teacher prints the cards from whichever window has the keyboard.
+        auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), m_helpWindow);
+        connect(print, &QShortcut::activated, this, &Form1::printCards);
+        m_helpWindow->showResult(m_lastResult, m_lastAnswers);
+        placeHelpWindow();
     }
     m_helpWindow->show();
     m_helpWindow->raise();
     m_helpWindow->activateWindow();
+}
+
+void Form1::placeHelpWindow()
+{
+    // Beside this window where the screen has room, so the cards stay in view, and
+    // never over the result box and the commands, so a search still lands here. The
+    // frames are counted as this window's, which the window manager draws alike.
+    const QScreen* shown = screen();
+    if (!shown)
+        return;
+    const QMargins frame = frameMarginsOf(*this);
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    QRect keepClear = m_Picture100->parentWidget()->geometry();
+    for (const QPushButton* command : { m_Command3, m_Command1, m_Tansaku })
+        keepClear |= command->geometry();
+    keepClear.moveTopLeft(m_Tansaku->parentWidget()->mapToGlobal(keepClear.topLeft()));
+    const QRect place = placedBeside(frameGeometry(), keepClear, m_helpWindow->sizeHint() + frameSize,
+        m_helpWindow->minimumSizeHint() + frameSize, shown->availableGeometry());
+    m_helpWindow->resize(place.size() - frameSize);
+    // A top-level window's position is its frame's.
+    m_helpWindow->move(place.topLeft());
 }
 
 HelpWindow* Form1::helpWindow() const
@@ -70,11 +92,12 @@ void Form1::printCards()
         m_desktop.reportFailure(this, QStringLiteral("カードを印刷できません。\n%1").arg(reason));
 }
 
-void Form1::noteFound(ResultCode code)
+void Form1::noteResult(ResultCode code)
 {
-    m_found = code >= 1 && code <= kLargestNumber ? code : 0;
+    m_lastResult = code;
+    m_lastAnswers = readAnswers();
     if (m_helpWindow)
-        m_helpWindow->showFound(m_found);
+        m_helpWindow->showResult(m_lastResult, m_lastAnswers);
 }
 
 } // namespace suujimikke

@@ -40,7 +40,8 @@ void QtDesktop::keepOffTaskBar(QWidget& window)
     xcb_connection_t* connection = x11->connection();
     const auto xWindow = xcb_window_t(window.winId());
     const auto atom = [connection](const char* name) {
-        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, false, uint16_t(qstrlen(name)), name);
+        const xcb_intern_atom_cookie_t cookie
+            = xcb_intern_atom(connection, false, uint16_t(qstrlen(name)), name);
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
         const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);

@@ -9,6 +9,7 @@
 #include "help_window/help_window.h"
 #include "main_window/form1.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTest>
@@ -63,6 +65,15 @@ QString helpText(const HelpWindow* window)
     return window->findChild<QTextBrowser*>(QStringLiteral("HelpText"))->toPlainText();
 }
 
+// The secret's page, turned to as a user does, with the button.
+QString secretText(HelpWindow* window)
+{
+    auto* secret = window->findChild<QPushButton*>(QStringLiteral("HelpSecret"));
+    if (!secret->isChecked())
+        QTest::mouseClick(secret, Qt::LeftButton);
+    return helpText(window);
+}
+
 } // namespace
 
 class TestHelpAndPrinting : public QObject
@@ -79,6 +90,12 @@ private slots:
     void helpShowsTheSumOfTheNumberFound_data();
     void helpShowsTheSumOfTheNumberFound();
     void openHelpFollowsEverySearch();
+    void helpSaysWhatToCheckAfterASearchThatFoundNothing_data();
+    void helpSaysWhatToCheckAfterASearchThatFoundNothing();
+    void secretIsShownOnlyWhenAsked();
+    void screenReaderGetsADocumentWithReadableCells();
+    void helpWindowLeavesResultAndCommandsInView();
+    void ctrlPInTheHelpWindowOpensThePrintDialog();
     void ctrlPOpensThePrintDialog();
     void printDialogPrintsTheChosenSetToAFile();
     void contextMenuOffersBoth_data();
@@ -152,7 +169,7 @@ void TestHelpAndPrinting::f1OpensOneHelpWindowThatEscCloses()
     QPointer<HelpWindow> help = m_window->helpWindow();
     QVERIFY(help);
     QVERIFY(QTest::qWaitForWindowExposed(help));
-    QCOMPARE(help->windowTitle(), QStringLiteral("遊び方と種明かし"));
+    QCOMPARE(help->windowTitle(), QStringLiteral("あそびかたと たねあかし"));
     QVERIFY(help->isWindow());
     QCOMPARE(help->windowModality(), Qt::NonModal);
     QVERIFY(m_window->isEnabled());
@@ -161,9 +178,8 @@ void TestHelpAndPrinting::f1OpensOneHelpWindowThatEscCloses()
     auto* text = help->findChild<QTextBrowser*>(QStringLiteral("HelpText"));
     QVERIFY(text->textInteractionFlags() & Qt::TextSelectableByMouse);
     QVERIFY(text->textInteractionFlags() & Qt::TextSelectableByKeyboard);
-    QCOMPARE(text->accessibleName(), QStringLiteral("遊び方と種明かし"));
+    QCOMPARE(text->accessibleName(), QStringLiteral("あそびかたと たねあかし"));
     QVERIFY(helpText(help).contains(QStringLiteral("あそびかた")));
-    QVERIFY(helpText(help).contains(QStringLiteral("いちばん ちいさい かず")));
 
     // F1 again brings back the same window, not a second one.
     m_window->activateWindow();
@@ -206,7 +222,7 @@ void TestHelpAndPrinting::helpShowsTheSumOfTheNumberFound()
     answerAndSearch(answers);
     QTest::keyClick(m_window.get(), Qt::Key_F1);
     QVERIFY(m_window->helpWindow());
-    const QString text = helpText(m_window->helpWindow());
+    const QString text = secretText(m_window->helpWindow());
     QVERIFY2(text.contains(sum), qPrintable(text));
     QString digits = binary;
     digits.remove(QLatin1Char(' '));
@@ -221,7 +237,7 @@ void TestHelpAndPrinting::openHelpFollowsEverySearch()
     QTest::keyClick(m_window.get(), Qt::Key_F1);
     HelpWindow* help = m_window->helpWindow();
     QVERIFY(help);
-    QVERIFY(!helpText(help).contains(QStringLiteral(" = ")));
+    QVERIFY(!secretText(help).contains(QStringLiteral(" = ")));
 
     answerAndSearch(QStringLiteral("PAPAP"));
     QVERIFY(helpText(help).contains(QStringLiteral("21 = 1 + 4 + 16")));
@@ -237,6 +253,166 @@ void TestHelpAndPrinting::openHelpFollowsEverySearch()
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Tansaku")), Qt::LeftButton);
     QCOMPARE(m_desktop->beeps, 1);
     QVERIFY(!helpText(help).contains(QStringLiteral(" = ")));
+}
+
+// A search without an answer, and what the help says: on the rules' page what to
+// check, with no word of the secret; on the secret's page what the answers added up to.
+void TestHelpAndPrinting::helpSaysWhatToCheckAfterASearchThatFoundNothing_data()
+{
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("sum");
+    QTest::addColumn<QString>("named");
+    QTest::addRow("every card ない") << "AAAAA"
+                                     << "ぜんぶの カードが 「ない」"
+                                     << "\n0\n"
+                                     << "1 から 31 の あいだ";
+    QTest::addRow("two cards unanswered") << "PAPUU"
+                                          << "まだ こたえて いない カードが あるよ：四、五"
+                                          << "1 + 4 = 5"
+                                          << "四、五 の カードに まだ";
+    QTest::addRow("nothing answered") << "UUUUU"
+                                      << "まだ こたえて いない カードが あるよ：壱、弐、参、四、五"
+                                      << "\n0\n"
+                                      << "壱、弐、参、四、五 の カード";
+}
+
+void TestHelpAndPrinting::helpSaysWhatToCheckAfterASearchThatFoundNothing()
+{
+    QFETCH(QString, answers);
+    QFETCH(QString, check);
+    QFETCH(QString, sum);
+    QFETCH(QString, named);
+    answerAndSearch(answers);
+    QCOMPARE(m_desktop->beeps, 1);
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    HelpWindow* help = m_window->helpWindow();
+    QVERIFY(help);
+    const QString rules = helpText(help);
+    QVERIFY2(rules.contains(check), qPrintable(rules));
+    QVERIFY2(!rules.contains(QStringLiteral("たすと")), qPrintable(rules));
+    const QString secret = secretText(help);
+    QVERIFY2(secret.contains(sum), qPrintable(secret));
+    QVERIFY2(secret.contains(named), qPrintable(secret));
+    QVERIFY2(!secret.contains(QStringLiteral("ここに その かずの たしざんが でるよ")), qPrintable(secret));
+}
+
+// The rules can be shown to a class: the secret waits behind its button, and the
+// button brings the rules back.
+void TestHelpAndPrinting::secretIsShownOnlyWhenAsked()
+{
+    answerAndSearch(QStringLiteral("PAPAP"));
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    HelpWindow* help = m_window->helpWindow();
+    QVERIFY(help);
+    auto* secret = help->findChild<QPushButton*>(QStringLiteral("HelpSecret"));
+    QCOMPARE(secret->text(), QStringLiteral("たねあかしを みる"));
+    for (const char* word : { "いちばん ちいさい かず", "1 + 4 + 16", "2しんすう", "たねあかし" })
+        QVERIFY2(!helpText(help).contains(QString::fromUtf8(word)), word);
+
+    QTest::mouseClick(secret, Qt::LeftButton);
+    QCOMPARE(secret->text(), QStringLiteral("あそびかたに もどる"));
+    QVERIFY(helpText(help).contains(QStringLiteral("いちばん ちいさい かず")));
+    QVERIFY(helpText(help).contains(QStringLiteral("21 = 1 + 4 + 16")));
+    QVERIFY(!helpText(help).contains(QStringLiteral("こころの なかで きめてね")));
+
+    QTest::mouseClick(secret, Qt::LeftButton);
+    QVERIFY(helpText(help).contains(QStringLiteral("こころの なかで きめてね")));
+    QVERIFY(!helpText(help).contains(QStringLiteral("21 = ")));
+
+    // Opened again, it starts on the rules.
+    help->close();
+    QTRY_VERIFY(!m_window->helpWindow());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QVERIFY(m_window->helpWindow());
+    QVERIFY(!m_window->helpWindow()->showsSecret());
+}
+
+// What a screen reader is given: a document in a window, its tables read cell by
+// cell, a row a line, with none of the marks Qt keeps between cells.
+void TestHelpAndPrinting::screenReaderGetsADocumentWithReadableCells()
+{
+    answerAndSearch(QStringLiteral("PAPAP"));
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    HelpWindow* help = m_window->helpWindow();
+    QVERIFY(help);
+    secretText(help);
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(help);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("あそびかたと たねあかし"));
+    QAccessibleInterface* document
+        = QAccessible::queryAccessibleInterface(help->findChild<QTextBrowser*>(QStringLiteral("HelpText")));
+    QVERIFY(document);
+    QCOMPARE(document->role(), QAccessible::Document);
+    QVERIFY(document->state().readOnly);
+    QAccessibleTextInterface* text = document->textInterface();
+    QVERIFY(text);
+    const QString read = text->text(0, text->characterCount());
+    for (const QChar mark :
+        { QChar(0xFDD0), QChar(0xFDD1), QChar(QChar::ParagraphSeparator), QChar(QChar::Nbsp) })
+        QVERIFY2(!read.contains(mark), qPrintable(QString::number(mark.unicode(), 16)));
+    for (const char* row : { "\nカード 五 四 参 弐 壱\n", "\nこたえ ある ない ある ない ある\n",
+             "\nすうじ 1 0 1 0 1\n", "\nカード 壱 弐 参 四 五\n", "\nいちばん ちいさい かず 1 2 4 8 16\n" })
+        QVERIFY2(read.contains(QString::fromUtf8(row)), qPrintable(read));
+    // Position for position the text on the screen: a word found in it is where
+    // the reader says it is.
+    const int at = int(read.indexOf(QStringLiteral("2しんすう")));
+    QVERIFY(at > 0);
+    QCOMPARE(text->text(at, at + 5), QStringLiteral("2しんすう"));
+    text->setSelection(0, at, at + 5);
+    QCOMPARE(help->findChild<QTextBrowser*>(QStringLiteral("HelpText"))->textCursor().selectedText(),
+        QStringLiteral("2しんすう"));
+}
+
+// Whatever room the screen leaves, the help window covers neither the result box
+// nor the commands, so a search still lands on the main window, and lies wholly on
+// the screen. (The offscreen screen is 800 x 600: no room beside.)
+void TestHelpAndPrinting::helpWindowLeavesResultAndCommandsInView()
+{
+    m_window->moveToOpeningPlace();
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    HelpWindow* help = m_window->helpWindow();
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    const QRect screen = m_window->screen()->availableGeometry();
+    QVERIFY2(screen.contains(help->frameGeometry()),
+        qPrintable(QStringLiteral("%1,%2 %3x%4")
+                       .arg(help->frameGeometry().x())
+                       .arg(help->frameGeometry().y())
+                       .arg(help->frameGeometry().width())
+                       .arg(help->frameGeometry().height())));
+    for (const char* name : { "Frame1", "Command3", "Command1", "Tansaku" }) {
+        QWidget* control = m_user->control(QString::fromLatin1(name));
+        const QRect onScreen(control->mapToGlobal(QPoint()), control->size());
+        QVERIFY2(!onScreen.intersects(help->frameGeometry()), name);
+    }
+    QVERIFY(help->width() < help->height());
+
+    // A click on the search lands on the main window and reaches the help.
+    m_user->answer(QStringLiteral("PAPAP"));
+    m_user->click(QStringLiteral("Tansaku"));
+    QVERIFY(secretText(help).contains(QStringLiteral("21 = 1 + 4 + 16")));
+}
+
+// The print dialog comes from the help window as from the main window.
+void TestHelpAndPrinting::ctrlPInTheHelpWindowOpensThePrintDialog()
+{
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    HelpWindow* help = m_window->helpWindow();
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    const QString title = withModalDialog(
+        [help] {
+            QTest::keyClick(
+                help->findChild<QTextBrowser*>(QStringLiteral("HelpText")), Qt::Key_P, Qt::ControlModifier);
+        },
+        [](QDialog* dialog) { dialog->reject(); });
+    QCOMPARE(title, QStringLiteral("カードを印刷"));
+    QVERIFY(m_desktop->failures.isEmpty());
 }
 
 void TestHelpAndPrinting::ctrlPOpensThePrintDialog()
@@ -307,7 +483,8 @@ void TestHelpAndPrinting::contextMenuOffersBoth()
     for (const QAction* action : menu->actions())
         captions << action->text();
     QCOMPARE(captions,
-        (QStringList { QStringLiteral("遊び方と種明かし (F1)"), QStringLiteral("カードを印刷… (Ctrl+P)") }));
+        (QStringList {
+            QStringLiteral("あそびかたと たねあかし (F1)"), QStringLiteral("カードを印刷… (Ctrl+P)") }));
 
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
     QVERIFY(m_window->helpWindow());

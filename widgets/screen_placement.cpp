@@ -27,6 +27,40 @@ QRect keptOnScreen(const QRect& window, const QRect& available)
     return placed;
 }
 
+QRect placedBeside(const QRect& owner, const QRect& keepClear, const QSize& wanted, const QSize& least,
+    const QRect& available)
+{
+    // Frames of neighbouring windows are kept this far apart.
+    constexpr int kGap = 8;
+    const int height = std::min(wanted.height(), available.height());
+    const int top = keptWithin(owner.top(), height, available.top(), available.bottom());
+    // The window in the columns `left` to `right`, both included, at their left or
+    // right end, as wide as they allow.
+    const auto inStrip = [&](int left, int right, bool atLeftEnd) {
+        const int width = std::min(wanted.width(), right - left + 1);
+        return QRect(atLeftEnd ? left : right + 1 - width, top, width, height);
+    };
+    const auto fits = [&](int left, int right) { return right - left + 1 >= least.width(); };
+
+    const int rightOfOwner = owner.right() + 1 + kGap;
+    const int leftOfOwner = owner.left() - 1 - kGap;
+    if (fits(rightOfOwner, available.right()))
+        return inStrip(rightOfOwner, available.right(), true);
+    if (fits(available.left(), leftOfOwner))
+        return inStrip(available.left(), leftOfOwner, false);
+
+    const int leftOfClear = keepClear.left() - 1 - kGap;
+    const int rightOfClear = keepClear.right() + 1 + kGap;
+    const int roomLeft = leftOfClear - available.left() + 1;
+    const int roomRight = available.right() - rightOfClear + 1;
+    if (std::max(roomLeft, roomRight) >= least.width()) {
+        return roomLeft >= roomRight ? inStrip(available.left(), leftOfClear, true)
+                                     : inStrip(rightOfClear, available.right(), false);
+    }
+    const QSize size(std::min(wanted.width(), available.width()), height);
+    return keptOnScreen(QRect(QPoint(rightOfOwner, top), size), available);
+}
+
 QMargins frameMarginsOf(const QWidget& window)
 {
     const QRect frame = window.frameGeometry();

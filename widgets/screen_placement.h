@@ -13,6 +13,14 @@ namespace suujimikke {
 
 QRect keptOnScreen(const QRect& window, const QRect& available);
 
+// Where a companion window's frame opens next to the frame `owner` on the area
+// `available`: beside it, right first, then left, where `least` fits, as large as
+// `wanted` allows there; failing that over `owner` but clear of `keepClear`, on the
+// side of it with more room and as far from it as the area allows; failing that
+// beside it, kept on the area. Never larger than the area.
+QRect placedBeside(const QRect& owner, const QRect& keepClear, const QSize& wanted, const QSize& least,
+    const QRect& available);
+
 // The window manager's frame around a top-level window's inner area as it stands
 // now: nothing on a bare X server, nor before the window was first shown.
 QMargins frameMarginsOf(const QWidget& window);
