@@ -13,7 +13,12 @@ class FakeDesktop final : public suujimikke::Desktop
 public:
     void beep() override { ++beeps; }
     void keepAbove(QWidget& window) override { keptAbove << window.objectName(); }
-    void keepOffTaskBar(QWidget& window) override { keptOffTaskBar << window.objectName(); }
+    // Noted with the moment: the window manager reads the state when the window is mapped.
+    void keepOffTaskBar(QWidget& window) override
+    {
+        keptOffTaskBar << window.objectName()
+                + (window.isVisible() ? QStringLiteral(" (already shown)") : QString());
+    }
     bool openAddress(const QUrl& address, QString& error) override
     {
         opened << address;

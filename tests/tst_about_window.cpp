@@ -97,6 +97,11 @@ private slots:
     void failingBrowserIsReportedAndNothingEnds();
     void reopeningStartsAfreshWithTheLinkBlue();
 
+    void enterRightAfterOpeningClosesIt();
+    void hasNoTaskBarButton();
+    void minimisedAndRestoredWithTheMainWindow_data();
+    void minimisedAndRestoredWithTheMainWindow();
+
 private:
     QList<Form2*> aboutWindows() const;
     Form2* openAbout();
@@ -536,6 +541,66 @@ void TestAboutWindow::reopeningStartsAfreshWithTheLinkBlue()
     }
     QVERIFY(blue);
     QVERIFY(!red);
+}
+
+// The keyboard is the about window's as soon as it opens: Enter, typed into
+// whichever window has the keyboard, closes it.
+void TestAboutWindow::enterRightAfterOpeningClosesIt()
+{
+    QPointer<Form2> about = openAbout();
+    QVERIFY(about);
+    QCOMPARE(QGuiApplication::focusWindow(), about->windowHandle());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+    flushDeletes();
+    QVERIFY(about.isNull());
+    QVERIFY(m_main->isEnabled());
+}
+
+void TestAboutWindow::hasNoTaskBarButton()
+{
+    QVERIFY(openAbout());
+    // Asked for before the window is shown, when the window manager reads it.
+    QCOMPARE(m_desktop->keptOffTaskBar, QStringList { QStringLiteral("Form2") });
+}
+
+// A minimise request for either window, from its frame or the task bar, takes both
+// away; bringing back either brings back both, the about window with the keyboard.
+void TestAboutWindow::minimisedAndRestoredWithTheMainWindow_data()
+{
+    QTest::addColumn<QString>("minimised");
+    QTest::addColumn<QString>("restored");
+    QTest::addRow("about minimised, main restored") << "about"
+                                                    << "main";
+    QTest::addRow("about minimised, about restored") << "about"
+                                                     << "about";
+    QTest::addRow("main minimised, main restored") << "main"
+                                                   << "main";
+    QTest::addRow("main minimised, about restored") << "main"
+                                                    << "about";
+}
+
+void TestAboutWindow::minimisedAndRestoredWithTheMainWindow()
+{
+    QFETCH(QString, minimised);
+    QFETCH(QString, restored);
+    Form2* about = openAbout();
+    QVERIFY(about);
+    const auto window = [&](const QString& which) -> QWidget* {
+        return which == QLatin1String("about") ? static_cast<QWidget*>(about) : m_main.get();
+    };
+
+    window(minimised)->setWindowState(window(minimised)->windowState() | Qt::WindowMinimized);
+    QVERIFY(about->isMinimized());
+    QVERIFY(m_main->isMinimized());
+
+    window(restored)->setWindowState(window(restored)->windowState() & ~Qt::WindowMinimized);
+    QVERIFY(!about->isMinimized());
+    QVERIFY(!m_main->isMinimized());
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QVERIFY(!m_main->isEnabled());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+    QVERIFY(aboutWindows().isEmpty());
+    QVERIFY(m_main->isEnabled());
 }
 
 QTEST_MAIN(TestAboutWindow)

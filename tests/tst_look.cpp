@@ -97,6 +97,8 @@ private slots:
     void placementKeepsTheWindowOnScreen_data();
     void placementKeepsTheWindowOnScreen();
     void mainWindowOpensWhollyOnASmallScreen();
+    void helpWindowGoesBesideOrClearOfTheCommands_data();
+    void helpWindowGoesBesideOrClearOfTheCommands();
 
 private:
     // Grabs of the main window and of its about window, built under the theme now
@@ -217,6 +219,67 @@ void TestLook::mainWindowOpensWhollyOnASmallScreen()
     QVERIFY(screen.contains(main.geometry()));
     QCOMPARE(main.geometry().size(), main.size());
     QCOMPARE(main.geometry().right(), screen.right());
+}
+
+// Where the help window's frame goes, for the main window at its own place under
+// the frames two window managers draw (left, top, right, bottom: openbox 1, 20, 1, 1;
+// xfwm4 5, 29, 5, 5) and under none. The main window's inner area, menu bar
+// included, is 664 x 595 at (190, 90); the result box and the commands, which the
+// help must never cover, span (686, 132) to (830, 660). The help window asks for
+// 440 x 700 inside its frame and makes do with 340 x 360.
+void TestLook::helpWindowGoesBesideOrClearOfTheCommands_data()
+{
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("placed");
+
+    const QMargins openbox(1, 20, 1, 1);
+    const QMargins xfwm4(5, 29, 5, 5);
+    const QMargins bare;
+    const QRect main(190, 90, 664, 595);
+    // Room on the right: beside, as wide as the room allows, from the main window's top.
+    QTest::addRow("1280 x 1024, openbox: right, narrowed")
+        << main << openbox << QRect(0, 0, 1280, 1024) << QRect(863, 70, 417, 721);
+    QTest::addRow("1280 x 1024, xfwm4: right, narrowed")
+        << main << xfwm4 << QRect(0, 0, 1280, 1024) << QRect(867, 61, 413, 734);
+    QTest::addRow("1280 x 1024, no frames: right")
+        << main << bare << QRect(0, 0, 1280, 1024) << QRect(862, 90, 418, 700);
+    // As tall as asked, raised to fit a 768-pixel screen.
+    QTest::addRow("1366 x 768, openbox: right, raised")
+        << main << openbox << QRect(0, 0, 1366, 768) << QRect(863, 47, 442, 721);
+    QTest::addRow("1366 x 768, xfwm4: right, raised")
+        << main << xfwm4 << QRect(0, 0, 1366, 768) << QRect(867, 34, 450, 734);
+    QTest::addRow("1366 x 740, panel below: right, raised more")
+        << main << openbox << QRect(0, 0, 1366, 740) << QRect(863, 19, 442, 721);
+    // No room either side: over the cards, at the screen's left edge, clear of the
+    // result box and the commands.
+    QTest::addRow("1024 x 768, openbox: over the cards")
+        << main << openbox << QRect(0, 0, 1024, 768) << QRect(0, 47, 442, 721);
+    QTest::addRow("1024 x 768, xfwm4: over the cards")
+        << main << xfwm4 << QRect(0, 0, 1024, 768) << QRect(0, 34, 450, 734);
+    // The main window moved to the right edge: beside it on the left.
+    QTest::addRow("1366 x 768, main window at the right edge: left")
+        << QRect(700, 90, 664, 595) << openbox << QRect(0, 0, 1366, 768) << QRect(249, 47, 442, 721);
+    // A screen lower than the help window: cut to the screen's height.
+    QTest::addRow("640 x 480: over the cards, the screen's height")
+        << QRect(0, 0, 664, 595) << bare << QRect(0, 0, 640, 480) << QRect(0, 0, 440, 480);
+}
+
+void TestLook::helpWindowGoesBesideOrClearOfTheCommands()
+{
+    QFETCH(QRect, owner);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, screen);
+    QFETCH(QRect, placed);
+    const QSize frames(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect commands
+        = QRect(QPoint(686, 132), QPoint(830, 660)).translated(owner.topLeft() - QPoint(190, 90));
+    const QRect result = suujimikke::placedBeside(
+        owner + frame, commands, QSize(440, 700) + frames, QSize(340, 360) + frames, screen);
+    QCOMPARE(result, placed);
+    QVERIFY(screen.contains(result));
+    QVERIFY(!result.intersects(commands));
 }
 
 QTEST_MAIN(TestLook)

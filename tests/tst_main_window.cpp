@@ -124,6 +124,8 @@ private slots:
     void changedAnswerWaitsForNextSearch();
     void exitEndsTheProgram();
     void canBeMinimisedButNeitherMaximisedNorResized();
+    void neverFillsTheScreen_data();
+    void neverFillsTheScreen();
 
     void keepsItsLookWhileDisabled();
     void buttonFacesAreFlatLightOrange_data();
@@ -509,6 +511,31 @@ void TestMainWindow::canBeMinimisedButNeitherMaximisedNorResized()
     QVERIFY(m_window->windowState() & Qt::WindowMinimized);
     m_window->showNormal();
     QCOMPARE(m_window->size(), size);
+}
+
+// A window manager's full-screen request, alone or with others, leaves the fixed
+// window as it is: its surface would otherwise stretch over the screen, grey.
+void TestMainWindow::neverFillsTheScreen_data()
+{
+    QTest::addColumn<int>("requested");
+    QTest::addRow("full screen") << int(Qt::WindowFullScreen);
+    QTest::addRow("maximised and full screen") << int(Qt::WindowMaximized | Qt::WindowFullScreen);
+    QTest::addRow("minimised and full screen") << int(Qt::WindowMinimized | Qt::WindowFullScreen);
+}
+
+void TestMainWindow::neverFillsTheScreen()
+{
+    QFETCH(int, requested);
+    const QSize size = m_window->size();
+    const QPoint place = m_window->pos();
+    m_window->setWindowState(Qt::WindowStates(requested));
+    QVERIFY(!(m_window->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)));
+    QCOMPARE(bool(m_window->windowState() & Qt::WindowMinimized), bool(requested & Qt::WindowMinimized));
+    m_window->showFullScreen();
+    QVERIFY(!(m_window->windowState() & Qt::WindowFullScreen));
+    m_window->showNormal();
+    QCOMPARE(m_window->size(), size);
+    QCOMPARE(m_window->pos(), place);
 }
 
 void TestMainWindow::keepsItsLookWhileDisabled()
