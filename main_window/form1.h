@@ -8,6 +8,7 @@
 #include "pictures/working_folder.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 
 #include <array>
@@ -63,6 +64,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildCardPage(int tab);
@@ -90,6 +92,8 @@ private:
     WorkingFolder m_workingFolder;
     bool m_iconRequested = false;
     QPointer<HelpWindow> m_helpWindow;
+    // The help window's frame, as last known or guessed.
+    QMargins m_helpFrame;
     QMenu* m_contextMenu = nullptr;
     // What the last search or reset showed, and the answers it saw, for the help
     // window.

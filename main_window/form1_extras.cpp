@@ -41,7 +41,8 @@ void Form1::showHelp()
 {
     if (!isEnabled())
         return;
-    if (!m_helpWindow) {
+    const bool created = !m_helpWindow;
+    if (created) {
         // A window of its own, not owned by this one, so it neither shares this
         // window's disabled state nor keeps the program running; it goes with it.
         m_helpWindow = new HelpWindow;
@@ -50,29 +51,49 @@ void Form1::showHelp()
         auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), m_helpWindow);
         connect(print, &QShortcut::activated, this, &Form1::printCards);
         m_helpWindow->showResult(m_lastResult, m_lastAnswers);
+        m_helpFrame = frameMarginsOf(*this);
         placeHelpWindow();
     }
     m_helpWindow->show();
     m_helpWindow->raise();
     m_helpWindow->activateWindow();
+    if (created)
+        m_helpWindow->installEventFilter(this);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    // The help window was placed with its frame taken to be as this window's; once
+    // the window manager has framed it, a frame of another size places it again, by
+    // its own. Only then, so a window the user has moved stays where it was put.
+    if (watched == m_helpWindow && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        const QMargins frame = frameMarginsOf(*m_helpWindow);
+        if (!frame.isNull()) {
+            m_helpWindow->removeEventFilter(this);
+            if (frame != m_helpFrame) {
+                m_helpFrame = frame;
+                placeHelpWindow();
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::placeHelpWindow()
 {
     // Beside this window where the screen has room, so the cards stay in view, and
-    // never over the result box and the commands, so a search still lands here. The
-    // frames are counted as this window's, which the window manager draws alike.
+    // never over the result box and the commands, so a search still lands here.
     const QScreen* shown = screen();
     if (!shown)
         return;
-    const QMargins frame = frameMarginsOf(*this);
-    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize frameSize(m_helpFrame.left() + m_helpFrame.right(), m_helpFrame.top() + m_helpFrame.bottom());
     QRect keepClear = m_Picture100->parentWidget()->geometry();
     for (const QPushButton* command : { m_Command3, m_Command1, m_Tansaku })
         keepClear |= command->geometry();
     keepClear.moveTopLeft(m_Tansaku->parentWidget()->mapToGlobal(keepClear.topLeft()));
-    const QRect place = placedBeside(frameGeometry(), keepClear, m_helpWindow->sizeHint() + frameSize,
-        m_helpWindow->minimumSizeHint() + frameSize, shown->availableGeometry());
+    const QRect place
+        = placedBeside(geometry() + frameMarginsOf(*this), keepClear, m_helpWindow->sizeHint() + frameSize,
+            m_helpWindow->minimumSizeHint() + frameSize, shown->availableGeometry());
     m_helpWindow->resize(place.size() - frameSize);
     // A top-level window's position is its frame's.
     m_helpWindow->move(place.topLeft());

@@ -1,6 +1,7 @@
 #include "widgets/screen_placement.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -63,10 +64,11 @@ QRect placedBeside(const QRect& owner, const QRect& keepClear, const QSize& want
 
 QMargins frameMarginsOf(const QWidget& window)
 {
-    const QRect frame = window.frameGeometry();
-    const QRect inner = window.geometry();
-    return { inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-        frame.bottom() - inner.bottom() };
+    // Asked of the window itself: the widget's own account may predate the window
+    // manager's last word, after the window was minimised and restored.
+    if (const QWindow* handle = window.windowHandle(); handle && window.isVisible())
+        return handle->frameMargins();
+    return {};
 }
 
 } // namespace suujimikke

@@ -1,0 +1,213 @@
+#!/bin/sh
+# The program under real window managers, as a user meets it: for each of openbox
+# and xfwm4 that is installed, on a private X server at 1280x1024, 1366x768 and
+# 1024x768, it checks what only a window manager shows: the main window's place and
+# fixed size against full-screen, maximise and resize requests; the about window's
+# keyboard, task-bar hint, place and minimising; the help window's place.
+# Usage: window_managers.sh PROGRAM [WM...]
+# Ends with 0 when every check passed, 1 when one failed, and 77 (skipped) when
+# there is no X server, window manager or X tool to check with. The first free
+# display from $SUUJIMIKKE_DISPLAY_BASE (default 200) on is used. With
+# $SUUJIMIKKE_SCREENSHOTS set to a folder, a picture of each screen is left there.
+set -u
+program=$1
+shift
+wms=${*:-openbox xfwm4}
+size_list=${SUUJIMIKKE_SCREEN_SIZES:-1280x1024 1366x768 1024x768}
+
+for tool in Xvfb xdotool xprop xwininfo xdpyinfo wmctrl dbus-run-session; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is missing (xvfb, xdotool, x11-utils, wmctrl, dbus-bin)"
+        exit 77
+    fi
+done
+found=
+for wm in $wms; do
+    command -v "$wm" >/dev/null && found="$found $wm"
+done
+if [ -z "$found" ]; then
+    echo "skipped: none of $wms is installed"
+    exit 77
+fi
+
+failures=0
+check() { # description, then a command that succeeds when the check holds
+    what=$1
+    shift
+    if "$@"; then
+        echo "ok: $label: $what"
+    else
+        echo "FAILED: $label: $what"
+        failures=$((failures + 1))
+    fi
+}
+# Polls a command for up to 5 seconds.
+soon() {
+    i=0
+    until "$@"; do
+        i=$((i + 1))
+        [ $i -lt 50 ] || return 1
+        sleep 0.1
+    done
+}
+# "x y width height" of a window's inner area, and its frame's "left right top bottom".
+inner() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
+extents() {
+    e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+    echo "${e:-0 0 0 0}"
+}
+# "left top right bottom", both included, of a window's frame.
+frame() {
+    set -- $(inner "$1") $(extents "$1")
+    echo $(($1 - $5)) $(($2 - $7)) $(($1 + $3 - 1 + $6)) $(($2 + $4 - 1 + $8))
+}
+state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
+net_state() { xprop -id "$1" _NET_WM_STATE; }
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] || [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+visible_named() { xdotool search --all --onlyvisible --pid "$app" --name "$1" 2>/dev/null | head -n 1; }
+is_shown() { [ -n "$(visible_named "$1")" ]; }
+is_gone() { [ -z "$(visible_named "$1")" ]; }
+is_iconic() { [ "$(state "$1")" = Iconic ]; }
+is_normal() { [ "$(state "$1")" = Normal ]; }
+both_iconic() { is_iconic "$main" && is_iconic "$about"; }
+both_normal() { is_normal "$main" && is_normal "$about"; }
+has_state() { net_state "$1" | grep -q "$2"; }
+# Whether "l t r b" lies wholly within the screen.
+on_screen() { set -- $1; [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ "$3" -lt "$width" ] && [ "$4" -lt "$height" ]; }
+apart() { set -- $1 $2; [ "$3" -lt "$5" ] || [ "$7" -lt "$1" ] || [ "$4" -lt "$6" ] || [ "$8" -lt "$2" ]; }
+main_unchanged() { [ "$(inner "$main")" = "$main_inner" ]; }
+within() { [ "$1" -le "$2" ] && [ "$1" -ge "-$2" ]; }
+
+display=${SUUJIMIKKE_DISPLAY_BASE:-200}
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+home=$(mktemp -d)
+app= wmpid= xvfb=
+stop_all() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+    [ -n "$wmpid" ] && { kill -TERM -- "-$wmpid" 2>/dev/null || kill "$wmpid" 2>/dev/null; }
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    app= wmpid= xvfb=
+}
+trap 'stop_all; rm -rf "$home"' EXIT
+trap 'exit 1' INT TERM
+
+for wm in $found; do
+    for size in $size_list; do
+        label="$wm $size"
+        width=${size%x*}
+        height=${size#*x}
+        export DISPLAY=":$display"
+        Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp >"$home/xvfb.log" 2>&1 &
+        xvfb=$!
+        if ! soon xdpyinfo >/dev/null 2>&1; then
+            echo "FAILED: $label: the X server did not start"
+            failures=$((failures + 1))
+            stop_all
+            continue
+        fi
+        HOME="$home" XDG_CONFIG_HOME="$home/.config" setsid dbus-run-session -- "$wm" >"$home/wm.log" 2>&1 &
+        wmpid=$!
+        if ! soon sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'; then
+            echo "FAILED: $label: $wm did not start"
+            failures=$((failures + 1))
+            stop_all
+            continue
+        fi
+        sleep 0.5
+        "$program" >"${SUUJIMIKKE_PROGRAM_LOG:-$home/program.log}" 2>&1 &
+        app=$!
+
+        main=
+        soon is_shown 'すうじみっけ' && main=$(visible_named '^すうじみっけ$')
+        if [ -z "$main" ]; then
+            echo "FAILED: $label: the main window did not open"
+            failures=$((failures + 1))
+        else
+            sleep 0.5
+            main_inner=$(inner "$main")
+            set -- $main_inner
+            mx=$1 my=$2 menu=$(($4 - 577))
+            # Where the screen allows, the inner area, menu bar included, at (190, 90).
+            check "main window at its place, 664 x 595" [ "$main_inner" = "190 90 664 595" ]
+            check "main window whole on screen with its frame" on_screen "$(frame "$main")"
+            wmctrl -i -r "$main" -b add,fullscreen
+            sleep 0.5
+            check "main window keeps its size and place against full screen" main_unchanged
+            wmctrl -i -r "$main" -b remove,fullscreen
+            wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz
+            sleep 0.5
+            check "main window keeps its size and place against maximise" main_unchanged
+            wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
+            xdotool windowsize "$main" 800 700
+            sleep 0.5
+            check "main window keeps its size against a resize" main_unchanged
+
+            # The menu item, then Enter at once: the about window must have the keyboard.
+            xdotool mousemove $((mx + 15)) $((my + 9)) click 1
+            about=
+            soon is_shown 'バージョン情報' && about=$(visible_named 'バージョン情報')
+            if [ -z "$about" ]; then
+                echo "FAILED: $label: the about window did not open"
+                failures=$((failures + 1))
+            else
+                check "about window has the keyboard" soon focused "$about"
+                check "about window kept above" has_state "$about" _NET_WM_STATE_ABOVE
+                check "about window has no task-bar button" has_state "$about" _NET_WM_STATE_SKIP_TASKBAR
+                set -- $(frame "$main") $(frame "$about")
+                dx=$((($5 + $7) - ($1 + $3)))
+                dy=$((($6 + $8) - ($2 + $4)))
+                check "about window centred on the main window, frames counted, within 8 px ($((dx / 2)), $((dy / 2)))" \
+                    within $((dx / 2)) 8
+                check "... and vertically" within $((dy / 2)) 8
+                [ -n "${SUUJIMIKKE_SCREENSHOTS:-}" ] && import -window root "$SUUJIMIKKE_SCREENSHOTS/$wm-$size-about.png"
+
+                xdotool windowminimize "$about"
+                check "minimising the about window minimises both" soon both_iconic
+                xdotool windowactivate "$main" 2>/dev/null
+                check "bringing back the main window brings back both" soon both_normal
+                check "... with the keyboard on the about window" soon focused "$about"
+                xdotool windowminimize "$main"
+                check "minimising the main window minimises both" soon both_iconic
+                xdotool windowactivate "$main" 2>/dev/null
+                check "bringing it back brings back both" soon both_normal
+                soon focused "$about"
+                xdotool key Return
+                xdotool keyup Return
+                check "Enter closes the about window" soon is_gone 'バージョン情報'
+            fi
+
+            # F1 works only if the main window has its input back.
+            soon focused "$main"
+            xdotool key F1
+            help=
+            soon is_shown 'あそびかた' && help=$(visible_named 'あそびかた')
+            if [ -z "$help" ]; then
+                echo "FAILED: $label: F1 opened no help window"
+                failures=$((failures + 1))
+            else
+                sleep 0.5
+                help_frame=$(frame "$help")
+                check "help window whole on screen with its frame ($help_frame)" on_screen "$help_frame"
+                # The result box and the commands, in the layout's pixels.
+                commands="$((mx + 496)) $((my + menu + 24)) $((mx + 640)) $((my + menu + 552))"
+                check "help window clear of the result box and the commands" apart "$help_frame" "$commands"
+                set -- $(frame "$main")
+                if [ $(($3 + 350)) -lt "$width" ]; then
+                    check "help window beside the main window, covering none of it" apart "$help_frame" "$(frame "$main")"
+                fi
+                [ -n "${SUUJIMIKKE_SCREENSHOTS:-}" ] && import -window root "$SUUJIMIKKE_SCREENSHOTS/$wm-$size-help.png"
+                xdotool key Escape
+                xdotool keyup Escape
+                check "Esc closes the help window" soon is_gone 'あそびかた'
+            fi
+        fi
+
+        stop_all
+    done
+done
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures checks failed"
+    exit 1
+fi
+echo "every check passed"
