@@ -127,8 +127,9 @@ QString whatToCheck(ResultCode code, const AnswerSet& answers)
 
 QString lastResult(ResultCode code, const AnswerSet& answers)
 {
-    const QString heading
-        = QStringLiteral("<a name=\"found\"></a>") + kHeading.arg(QStringLiteral("さっきの こたえ"));
+    const QString heading = QStringLiteral("<a name=\"found\"></a>")
+        + kHeading.arg(
+            code == kErrorCode ? QStringLiteral("さっきの こたえ") : QStringLiteral("さっき みつけた かず"));
     const QList<int> present = cardsAnswered(answers, AnswerState::Present);
     QStringList weights;
     int sum = 0;
@@ -140,8 +141,8 @@ QString lastResult(ResultCode code, const AnswerSet& answers)
         // The answers so far, and what they add up to: a child sees which card is
         // missing, or that nothing adds up to 0.
         const QList<int> unanswered = cardsAnswered(answers, AnswerState::Unanswered);
-        const QString added = present.isEmpty()
-            ? QStringLiteral("0")
+        const QString added = present.size() < 2
+            ? QString::number(sum)
             : QStringLiteral("%1 = %2").arg(weights.join(QStringLiteral(" + "))).arg(sum);
         QString explanation = unanswered.isEmpty()
             ? QStringLiteral(
