@@ -196,8 +196,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 
     m_secret = new QPushButton(this);
     m_secret->setObjectName(QStringLiteral("HelpSecret"));
-    m_secret->setCheckable(true);
-    connect(m_secret, &QPushButton::toggled, this, &HelpWindow::showSecret);
+    // A plain button whose caption says where it leads: a screen reader would call a
+    // checkable one a check box.
+    connect(m_secret, &QPushButton::clicked, this, [this] { showSecret(!m_showsSecret); });
 
     auto* close = new QPushButton(QStringLiteral("とじる"), this);
     close->setObjectName(QStringLiteral("HelpClose"));
@@ -240,15 +241,13 @@ void HelpWindow::showResult(ResultCode code, const AnswerSet& answers)
 
 void HelpWindow::showSecret(bool shown)
 {
-    if (m_secret->isChecked() != shown)
-        m_secret->setChecked(shown); // comes back here through toggled
-    else
-        showPage();
+    m_showsSecret = shown;
+    showPage();
 }
 
 bool HelpWindow::showsSecret() const
 {
-    return m_secret->isChecked();
+    return m_showsSecret;
 }
 
 void HelpWindow::showPage()

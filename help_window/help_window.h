@@ -41,6 +41,7 @@ private:
 
     HelpText* m_text = nullptr;
     QPushButton* m_secret = nullptr;
+    bool m_showsSecret = false;
     ResultCode m_code = kStartingCode;
     AnswerSet m_answers {};
 };

@@ -68,9 +68,8 @@ QString helpText(const HelpWindow* window)
 // The secret's page, turned to as a user does, with the button.
 QString secretText(HelpWindow* window)
 {
-    auto* secret = window->findChild<QPushButton*>(QStringLiteral("HelpSecret"));
-    if (!secret->isChecked())
-        QTest::mouseClick(secret, Qt::LeftButton);
+    if (!window->showsSecret())
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("HelpSecret")), Qt::LeftButton);
     return helpText(window);
 }
 
