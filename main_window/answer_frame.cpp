@@ -1,5 +1,6 @@
 #include "main_window/answer_frame.h"
 
+#include "core/decks.h"
 #include "main_window/main_window_layout.h"
 #include "widgets/classic_button.h"
 #include "widgets/fonts.h"
@@ -33,8 +34,7 @@ AnswerFrame::AnswerFrame(QWidget* page, int card)
           main_layout::kAbsentToolTip)),
       m_pair(this)
 {
-    const QString cardName
-        = QString::fromUtf8(main_layout::kTabCaptions[card - 1]) + QStringLiteral("のカード");
+    const QString cardName = QString::fromUtf8(kCardCaptions[card - 1]) + QStringLiteral("のカード");
     m_present->setAccessibleName(cardName + QStringLiteral("に有る"));
     m_absent->setAccessibleName(cardName + QStringLiteral("に無い"));
     m_pair.setExclusive(true);

@@ -42,7 +42,7 @@ QString cardDescription(int card)
     for (int number : CardNumbersOf(card))
         numbers << QString::number(number);
     return QStringLiteral("%1のカード: %2")
-        .arg(QString::fromUtf8(kTabCaptions[card - 1]), numbers.join(QStringLiteral("、")));
+        .arg(QString::fromUtf8(kCardCaptions[card - 1]), numbers.join(QStringLiteral("、")));
 }
 
 QString resultDescription(ResultCode code)
@@ -87,7 +87,7 @@ MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
     m_cardTabs->tabBar()->setFont(brushFont(kTabFontPoints, false));
     m_cardTabs->setAccessibleName(QStringLiteral("カード"));
     for (int tab = 0; tab < 5; ++tab) {
-        m_cardTabs->addPage(QString::fromUtf8(kTabCaptions[tab]));
+        m_cardTabs->addPage(QString::fromUtf8(kCardCaptions[tab]));
         m_cardTabs->tabBar()->setTabTextColor(tab, toQColor(kTabCaptionColour));
         m_cardTabs->tabBar()->setAccessibleTabName(tab, cardDescription(tab + 1));
         buildCardPage(tab);
