@@ -1,8 +1,6 @@
 // Long runs and the working directory: what thousands of searches and hundreds of
 // about windows leave behind, and that the program writes nothing.
-#include "data_directory.h"
-#include "fake_desktop.h"
-#include "main_window_driver.h"
+#include "main_window_fixture.h"
 
 #include "about_window/about_window.h"
 #include "main_window/main_window.h"
@@ -79,14 +77,11 @@ void verifyResidentNear(qint64 before)
 
 } // namespace
 
-class TestFaults : public QObject
+class TestFaults : public MainWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void thousandsOfSearchesLeaveNothingBehind();
     void hundredsOfAboutWindowsLeaveNothingBehind();
@@ -96,35 +91,7 @@ private slots:
 
 private:
     void openAndCloseAbout();
-
-    std::unique_ptr<DataDirectory> m_data;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<MainWindow> m_window;
-    std::unique_ptr<MainWindowDriver> m_user;
 };
-
-void TestFaults::initTestCase()
-{
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    m_data = std::make_unique<DataDirectory>();
-}
-
-void TestFaults::init()
-{
-    m_desktop = std::make_unique<FakeDesktop>();
-    m_window = std::make_unique<MainWindow>(*m_desktop);
-    m_user = std::make_unique<MainWindowDriver>(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-}
-
-void TestFaults::cleanup()
-{
-    m_user.reset();
-    m_window.reset();
-    m_desktop.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 void TestFaults::openAndCloseAbout()
 {

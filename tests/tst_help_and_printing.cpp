@@ -1,9 +1,7 @@
 // What the main window offers without a control of its own: the help window on F1,
 // the print dialog on Ctrl+P, and a context menu with both; none of it while the
 // about window is open, and none of it changes how the main window looks.
-#include "data_directory.h"
-#include "fake_desktop.h"
-#include "main_window_driver.h"
+#include "main_window_fixture.h"
 
 #include "about_window/about_window.h"
 #include "help_window/help_window.h"
@@ -65,14 +63,11 @@ QString helpText(const HelpWindow* window)
 
 } // namespace
 
-class TestHelpAndPrinting : public QObject
+class TestHelpAndPrinting : public MainWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void nothingIsBuiltBeforeItIsAskedFor();
     void f1OpensOneHelpWindowThatEscCloses();
@@ -87,38 +82,9 @@ private slots:
     void mainWindowLooksTheSameThroughout();
 
 private:
-    template<typename T = QWidget> T* control(const QString& name) const { return m_user->control<T>(name); }
     void answerAndSearch(const QString& answers);
     QMenu* rightClick(const QString& on);
-
-    std::unique_ptr<DataDirectory> m_data;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<MainWindow> m_window;
-    std::unique_ptr<MainWindowDriver> m_user;
 };
-
-void TestHelpAndPrinting::initTestCase()
-{
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-}
-
-void TestHelpAndPrinting::init()
-{
-    m_data = std::make_unique<DataDirectory>();
-    m_desktop = std::make_unique<FakeDesktop>();
-    m_window = std::make_unique<MainWindow>(*m_desktop);
-    m_user = std::make_unique<MainWindowDriver>(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-}
-
-void TestHelpAndPrinting::cleanup()
-{
-    m_user.reset();
-    m_window.reset();
-    m_desktop.reset();
-    m_data.reset();
-}
 
 // 'P' presses "ある" and 'A' "ない", card 壱 first; then the search.
 void TestHelpAndPrinting::answerAndSearch(const QString& answers)

@@ -1,6 +1,4 @@
-#include "data_directory.h"
-#include "fake_desktop.h"
-#include "main_window_driver.h"
+#include "main_window_fixture.h"
 
 #include "about_window/about_window.h"
 #include "main_window/main_window.h"
@@ -95,14 +93,11 @@ private:
 
 } // namespace
 
-class TestMainWindow : public QObject
+class TestMainWindow : public MainWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void opensInItsStartingState();
     void controlsStandWhereTheLayoutPutsThem_data();
@@ -140,37 +135,8 @@ private slots:
     void startsWithoutDataDirectory();
 
 private:
-    template<typename T = QWidget> T* control(const QString& name) const { return m_user->control<T>(name); }
     QPushButton* button(const QString& name) const { return m_user->button(name); }
-
-    std::unique_ptr<DataDirectory> m_data;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<MainWindow> m_window;
-    std::unique_ptr<MainWindowDriver> m_user;
 };
-
-void TestMainWindow::initTestCase()
-{
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-}
-
-void TestMainWindow::init()
-{
-    m_data = std::make_unique<DataDirectory>();
-    m_desktop = std::make_unique<FakeDesktop>();
-    m_window = std::make_unique<MainWindow>(*m_desktop);
-    m_user = std::make_unique<MainWindowDriver>(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-}
-
-void TestMainWindow::cleanup()
-{
-    m_user.reset();
-    m_window.reset();
-    m_desktop.reset();
-    m_data.reset();
-}
 
 void TestMainWindow::opensInItsStartingState()
 {
