@@ -69,12 +69,20 @@ void speakJapanese()
 // our tab's; two-sided printing would put a card on the back of another; the odd
 // and even pages and the free list of pages are left to the printer's server,
 // which sees our copies as more pages. Qt shows some of them again when the
-// printer changes, so they are hidden again each time.
+// printer changes, so they are hidden again each time. Their tab "オプション" would
+// be left empty: it goes, kept out of sight since Qt still sets its controls.
 class CardPrintDialog : public QPrintDialog
 {
 public:
     CardPrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
     {
+        auto* tabs = findChild<QTabWidget*>(QStringLiteral("tabs"));
+        auto* optionsTab = findChild<QWidget*>(QStringLiteral("optionsTab"));
+        if (tabs && optionsTab && tabs->indexOf(optionsTab) >= 0) {
+            tabs->removeTab(tabs->indexOf(optionsTab));
+            optionsTab->setParent(this);
+            optionsTab->hide();
+        }
         if (auto* printers = findChild<QComboBox*>(QStringLiteral("printers")))
             connect(printers, &QComboBox::currentIndexChanged, this, &CardPrintDialog::hideUnused);
     }
@@ -153,6 +161,7 @@ QString printCardsWithDialog(QWidget* parent)
     auto* options = new CardPrintOptions(last.choices);
     dialog.setOptionTabs({ options });
     dialog.setSheets(sheetCount(last.choices));
+    dialog.setFromTo(1, sheetCount(last.choices));
     QObject::connect(options, &CardPrintOptions::changed, &dialog,
         [&dialog, options] { dialog.setSheets(sheetCount(options->choices())); });
     // Our choices matter more than copies: the dialog opens with its options shown

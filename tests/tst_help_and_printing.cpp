@@ -345,6 +345,7 @@ void TestHelpAndPrinting::printDialogSpeaksJapaneseAndShowsOnlyWhatItHonours()
         QStringList english;
         QStringList shownButUnused;
         QString printButton;
+        QStringList tabTitles;
         withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
             [&](QDialog* dialog) {
                 QStringList words;
@@ -371,11 +372,14 @@ void TestHelpAndPrinting::printDialogSpeaksJapaneseAndShowsOnlyWhatItHonours()
                     if (word.contains(latin))
                         english << word;
                 }
-                for (const char* name :
-                    { "colorMode", "duplex", "properties", "pagesRadioButton", "pageSetCombo" }) {
+                for (const char* name : { "colorMode", "duplex", "optionsTab", "properties",
+                         "pagesRadioButton", "pageSetCombo" }) {
                     if (dialog->findChild<QWidget*>(QLatin1String(name))->isVisibleTo(dialog))
                         shownButUnused << QLatin1String(name);
                 }
+                auto* tabs = inDialog<QTabWidget>(dialog, "tabs");
+                for (int i = 0; i < tabs->count(); ++i)
+                    tabTitles << tabs->tabText(i);
                 for (auto* box : dialog->findChildren<QDialogButtonBox*>()) {
                     if (box->button(QDialogButtonBox::Ok))
                         printButton = box->button(QDialogButtonBox::Ok)->text();
@@ -385,6 +389,7 @@ void TestHelpAndPrinting::printDialogSpeaksJapaneseAndShowsOnlyWhatItHonours()
         QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
         QVERIFY2(shownButUnused.isEmpty(), qPrintable(shownButUnused.join(QLatin1Char(' '))));
         QCOMPARE(printButton, QStringLiteral("印刷(&P)"));
+        QCOMPARE(tabTitles, (QStringList { QStringLiteral("ページと部数"), QStringLiteral("カード") }));
     }
 }
 
