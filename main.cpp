@@ -1,6 +1,6 @@
 // Creates the real desktop and the main window, and nothing else; or, when the
 // command line asks for it, does that without any window.
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 #include "platform/qt_desktop.h"
 #include "printing/print_command.h"
 
@@ -164,7 +164,7 @@ int main(int argc, char* argv[])
         return suujimikke::runCommandLine(QApplication::arguments());
 
     suujimikke::QtDesktop desktop;
-    suujimikke::Form1 window(desktop);
+    suujimikke::MainWindow window(desktop);
     window.moveToOpeningPlace();
     window.show();
     return QApplication::exec();

@@ -4,8 +4,8 @@
 #include "fake_desktop.h"
 #include "main_window_driver.h"
 
-#include "about_window/form2.h"
-#include "main_window/form1.h"
+#include "about_window/about_window.h"
+#include "main_window/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,8 +29,8 @@
 #endif
 #endif
 
-using suujimikke::Form1;
-using suujimikke::Form2;
+using suujimikke::AboutWindow;
+using suujimikke::MainWindow;
 
 namespace {
 
@@ -98,7 +98,7 @@ private:
 
     std::unique_ptr<DataDirectory> m_data;
     std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<MainWindowDriver> m_user;
 };
 
@@ -111,7 +111,7 @@ void TestFaults::initTestCase()
 void TestFaults::init()
 {
     m_desktop = std::make_unique<FakeDesktop>();
-    m_window = std::make_unique<Form1>(*m_desktop);
+    m_window = std::make_unique<MainWindow>(*m_desktop);
     m_user = std::make_unique<MainWindowDriver>(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -127,7 +127,7 @@ void TestFaults::cleanup()
 
 void TestFaults::openAndCloseAbout()
 {
-    QPointer<Form2> about = m_user->openAbout();
+    QPointer<AboutWindow> about = m_user->openAbout();
     QVERIFY(about);
     QVERIFY(!m_window->isEnabled());
     about->close();
@@ -196,7 +196,7 @@ void TestFaults::writesNothing()
 void TestFaults::workingFolderMadeAgainIsFound()
 {
     DataDirectory working;
-    Form1 window(*m_desktop);
+    MainWindow window(*m_desktop);
     const MainWindowDriver user(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -5,9 +5,9 @@
 #include "fake_desktop.h"
 #include "main_window_driver.h"
 
-#include "about_window/form2.h"
+#include "about_window/about_window.h"
 #include "help_window/help_window.h"
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -36,8 +36,8 @@
 #include <functional>
 #include <memory>
 
-using suujimikke::Form1;
 using suujimikke::HelpWindow;
+using suujimikke::MainWindow;
 
 namespace {
 
@@ -140,7 +140,7 @@ private:
 
     std::unique_ptr<DataDirectory> m_data;
     std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<MainWindowDriver> m_user;
 };
 
@@ -153,7 +153,7 @@ void TestHelpAndPrinting::init()
 {
     m_data = std::make_unique<DataDirectory>();
     m_desktop = std::make_unique<FakeDesktop>();
-    m_window = std::make_unique<Form1>(*m_desktop);
+    m_window = std::make_unique<MainWindow>(*m_desktop);
     m_user = std::make_unique<MainWindowDriver>(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -568,7 +568,7 @@ void TestHelpAndPrinting::contextMenuOffersBoth()
 void TestHelpAndPrinting::nothingWhileTheAboutWindowIsOpen()
 {
     m_window->findChild<QAction*>(QStringLiteral("Info(0)"))->trigger();
-    QPointer<suujimikke::Form2> about = m_window->aboutWindow();
+    QPointer<suujimikke::AboutWindow> about = m_window->aboutWindow();
     QVERIFY(about);
     QVERIFY(!m_window->isEnabled());
 

@@ -2,8 +2,8 @@
 #include "fake_desktop.h"
 #include "main_window_driver.h"
 
-#include "about_window/form2.h"
-#include "main_window/form1.h"
+#include "about_window/about_window.h"
+#include "main_window/main_window.h"
 #include "pictures/built_in_pictures.h"
 
 #include <QAbstractButton>
@@ -34,7 +34,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using suujimikke::Form1;
+using suujimikke::MainWindow;
 
 namespace {
 
@@ -145,7 +145,7 @@ private:
 
     std::unique_ptr<DataDirectory> m_data;
     std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<MainWindowDriver> m_user;
 };
 
@@ -158,7 +158,7 @@ void TestMainWindow::init()
 {
     m_data = std::make_unique<DataDirectory>();
     m_desktop = std::make_unique<FakeDesktop>();
-    m_window = std::make_unique<Form1>(*m_desktop);
+    m_window = std::make_unique<MainWindow>(*m_desktop);
     m_user = std::make_unique<MainWindowDriver>(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -958,7 +958,7 @@ void TestMainWindow::startsWithoutDataDirectory()
     m_user.reset();
     m_window.reset();
     QVERIFY(QDir(m_data->root() + QStringLiteral("/data")).removeRecursively());
-    m_window = std::make_unique<Form1>(*m_desktop);
+    m_window = std::make_unique<MainWindow>(*m_desktop);
     m_user = std::make_unique<MainWindowDriver>(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

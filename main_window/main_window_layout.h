@@ -1,12 +1,14 @@
 // The main window's layout: every place and size in twips, every colour as
-// 0x00BBGGRR, every text as the window shows it. Form1 reads them from here only.
+// 0x00BBGGRR, every text as the window shows it. MainWindow reads them from here only.
+// The controls' names below (SSTab2, Picture100, Tansaku...) are their object names,
+// kept exactly as they are: tests, screen readers and this table find controls by them.
 #pragma once
 
 #include "widgets/units.h"
 
 #include <array>
 
-namespace suujimikke::form1 {
+namespace suujimikke::main_layout {
 
 inline constexpr char kCaption[] = "すうじみっけ";
 inline constexpr int kInnerWidth = 9960;
@@ -111,4 +113,4 @@ inline constexpr CommandLayout kResetButton { "Command1", "戻る", { 7920, 6840
 inline constexpr CommandLayout kSearchButton { "Tansaku", "探索", { 7920, 7800 },
     "該当番号を探索し、上部に表示する。" };
 
-} // namespace suujimikke::form1
+} // namespace suujimikke::main_layout

@@ -1,12 +1,14 @@
 // The about window's layout: every place and size in twips, every colour as
-// 0x00BBGGRR, every text as the window shows it. Form2 reads them from here only.
+// 0x00BBGGRR, every text as the window shows it. AboutWindow reads them from here only.
+// The controls' names below (Picture1, Label1, Command1...) are their object names,
+// kept exactly as they are: tests, screen readers and this table find controls by them.
 #pragma once
 
 #include "widgets/units.h"
 
 #include <QPoint>
 
-namespace suujimikke::form2 {
+namespace suujimikke::about_layout {
 
 inline constexpr char kCaption[] = "バージョン情報";
 inline constexpr int kInnerWidth = 6015;
@@ -63,4 +65,4 @@ inline constexpr char kOkDescription[] = "バージョン情報を閉じます�
 // Told to the user when no browser could be started.
 inline constexpr char kBrowserFailure[] = "ホームページ「%1」を開けませんでした。\n%2";
 
-} // namespace suujimikke::form2
+} // namespace suujimikke::about_layout
