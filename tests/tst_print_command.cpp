@@ -42,6 +42,7 @@ private slots:
     void figuresStandOutForEveryReader();
     void paperIsTheOneAskedFor_data();
     void paperIsTheOneAskedFor();
+    void cannotWriteWithEveryOption();
     void replacesARegularFile();
     void refusesWhatCannotBeWritten_data();
     void refusesWhatCannotBeWritten();
@@ -400,6 +401,15 @@ void TestPrintCommand::figuresStandOutForEveryReader()
     QVERIFY(normal >= 3);
     QVERIFY(deuteranopia >= 3);
     if (option.isEmpty()) {
+        // The grid reaches down to the margin of 15 mm, but for the panel's border
+        // and a cell's gap: no empty band under it.
+        int lowest = 0;
+        for (int y = 0; y < first.height(); ++y) {
+            for (int x = 0; x < first.width(); ++x)
+                lowest = first.pixelColor(x, y).rgb() == cell ? y : lowest;
+        }
+        const double below = (first.height() - 1 - lowest) * 25.4 / 50;
+        QVERIFY2(below < 25, qPrintable(QStringLiteral("%1 mm under the grid").arg(below)));
         // Still the screen's look: red cells, green figures.
         QVERIFY(qRed(cell) > 150 && qGreen(cell) < 40);
         QVERIFY(qGreen(figure) > 200 && qRed(figure) < 60);
@@ -426,6 +436,17 @@ void TestPrintCommand::paperIsTheOneAskedFor()
     const QString pdf = m_dir.filePath(QStringLiteral("paper.pdf"));
     QCOMPARE(run({ QStringLiteral("--print-cards"), pdf, QStringLiteral("--paper"), paper }).status, 0);
     QCOMPARE(pageSize(pdf), kPaperPoints.value(named));
+}
+
+// The new options change nothing of what cannot be written.
+void TestPrintCommand::cannotWriteWithEveryOption()
+{
+    const Run refused = run({ QStringLiteral("--print-cards"), m_dir.path(), QStringLiteral("--dot-cards"),
+        QStringLiteral("--grayscale"), QStringLiteral("--paper"), QStringLiteral("B4"),
+        QStringLiteral("--per-sheet"), QStringLiteral("4"), QStringLiteral("--cards"), QStringLiteral("7") });
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("cannot write the cards to")), qPrintable(refused.err));
+    QCOMPARE(refused.out, QString());
 }
 
 void TestPrintCommand::replacesARegularFile()
