@@ -72,7 +72,7 @@ int runCommandLine(const QStringList& arguments)
                        "Prints the cards to a PDF file and ends, without a window."),
         QStringLiteral("FILE.pdf"));
     const QCommandLineOption cardsOption(QStringLiteral("cards"),
-        QStringLiteral("カードの枚数: 5 (1～31)、6 (1～63)、7 (1～127)。\n"
+        QStringLiteral("カードの枚数: 5 (1〜31)、6 (1〜63)、7 (1〜127)。\n"
                        "The number of cards: 5 (1-31), 6 (1-63) or 7 (1-127)."),
         QStringLiteral("5|6|7"), QStringLiteral("5"));
     const QCommandLineOption dotOption(QStringLiteral("dot-cards"),
