@@ -27,6 +27,10 @@ inline constexpr LayoutColour kBannerBackground = 0x00FFFFFF;
 
 // Label3 and Label2.
 inline constexpr TwipsRect kVersionLabel { 4200, 360, 735, 255 };
+// The label reads 1.03 while the program's version (the program file's, --version's
+// and the package's) is 1.02, and both stay so: the label is part of this window's
+// fixed text, which is laid out to the pixel like every other, and the program's
+// version is the one packages and reports go by. Neither is mended into the other.
 inline constexpr char kVersionText[] = "Ver 1.03";
 inline constexpr TwipsRect kCopyrightLabel { 1320, 720, 3255, 255 };
 inline constexpr char kCopyrightText[] = "© 2026 すうじみっけ  GPL-3.0 以降";

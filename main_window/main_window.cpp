@@ -307,7 +307,8 @@ AboutWindow* MainWindow::aboutWindow() const
 
 // What the window offers beyond its controls, with nothing to see until asked for:
 // the help window (F1), printing the cards (Ctrl+P) and a context menu with both.
-
+// While the about window is open this window is disabled, and Qt drops all three:
+// they are not kept for later.
 void MainWindow::buildExtras()
 {
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);

@@ -1,6 +1,6 @@
 // Drives a main window as its user does: finds its controls by their names, pages
 // through the tabs and presses buttons with real mouse clicks. Shared by the tests
-// of the main window, the about window and the long runs.
+// of the main window, the long runs, the help and printing, and the high-DPI grabs.
 #pragma once
 
 #include "about_window/about_window.h"

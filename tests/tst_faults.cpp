@@ -92,6 +92,7 @@ private slots:
     void hundredsOfAboutWindowsLeaveNothingBehind();
     void writesNothing();
     void workingFolderMadeAgainIsFound();
+    void movedWorkingFolderIsFollowed();
 
 private:
     void openAndCloseAbout();
@@ -220,6 +221,37 @@ void TestFaults::workingFolderMadeAgainIsFound()
     QVERIFY2(m_desktop->failures.first().contains(
                  QStringLiteral("作業フォルダ「%1」がなくなりました").arg(working.root())),
         qPrintable(m_desktop->failures.first()));
+}
+
+// The working folder renamed while the program runs: the process is still in it, so
+// the next search reads its pictures under the new name, not the old path.
+void TestFaults::movedWorkingFolderIsFollowed()
+{
+    DataDirectory working;
+    const QString moved = working.root() + QStringLiteral("-moved");
+    MainWindow window(*m_desktop);
+    const MainWindowDriver user(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    user.answer(QStringLiteral("PPAAP"));
+    user.click(QStringLiteral("Tansaku"));
+    user.answer(QStringLiteral("PAAAA"));
+
+    QVERIFY(QDir().rename(working.root(), moved));
+    // Something else now stands at the old path: a search must not read from it.
+    QVERIFY(QDir().mkpath(working.root() + QStringLiteral("/data")));
+    user.click(QStringLiteral("Tansaku"));
+    const QImage shown = user.control<QLabel>(QStringLiteral("Picture100"))
+                             ->pixmap()
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    const QImage one
+        = QImage(moved + QStringLiteral("/data/number-d-1.gif")).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(QDir(working.root()).removeRecursively());
+    QVERIFY(QDir().rename(moved, working.root()));
+    QCOMPARE(m_desktop->failures, QStringList());
+    QVERIFY(!one.isNull());
+    QCOMPARE(shown, one);
 }
 
 QTEST_MAIN(TestFaults)

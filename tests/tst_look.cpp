@@ -103,7 +103,6 @@ private:
     // in force; `themeAfterwards`, when given, is applied once both are shown.
     QPair<QImage, QImage> grabBoth(const Theme* themeAfterwards = nullptr);
 
-    QStyle* m_defaultStyle = nullptr;
     QPalette m_defaultPalette;
     QFont m_defaultFont;
     QPair<QImage, QImage> m_plain;

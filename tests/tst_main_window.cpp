@@ -488,8 +488,8 @@ void TestMainWindow::exitEndsTheProgram()
     QVERIFY(m_desktop->failures.isEmpty());
 }
 
-// While the about window is open the main window takes no input, yet nothing in it
-// greys out: not the pictures, the buttons, the tabs or the menu.
+// The window has a minimise box and no maximise box; a maximise request leaves it
+// at its fixed size, and it comes back from the task bar as it was.
 void TestMainWindow::canBeMinimisedButNeitherMaximisedNorResized()
 {
     const QSize size = m_window->size();
@@ -511,6 +511,8 @@ void TestMainWindow::canBeMinimisedButNeitherMaximisedNorResized()
     QCOMPARE(m_window->size(), size);
 }
 
+// While the about window is open the main window takes no input, yet nothing in it
+// greys out: not the pictures, the buttons, the tabs or the menu.
 void TestMainWindow::keepsItsLookWhileDisabled()
 {
     m_user->answer(2, 'P');
