@@ -1,8 +1,10 @@
-// Creates the real desktop and the main window, and nothing else; or, when the
-// command line asks for it, does that without any window.
-#include "main_window/form1.h"
+// The program's start: guards the process (standard streams, thread stacks),
+// chooses Qt's platform and creates the application, then either runs the command
+// line's action with no window or creates the real desktop and the main window.
+#include "main_window/main_window.h"
 #include "platform/qt_desktop.h"
 #include "printing/print_command.h"
+#include "startup/platform_choice.h"
 
 #include <QApplication>
 
@@ -57,26 +59,10 @@ bool named(const char* variable)
     return value && *value;
 }
 
-bool hasArgument(int argc, char* argv[], std::string_view wanted)
+std::string valueOf(const char* variable)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] == wanted)
-            return true;
-    }
-    return false;
-}
-
-// Wayland lets no program place its windows or keep one above the others, and both
-// are part of how this program looks and behaves, so in a Wayland session it asks
-// for XWayland first and takes Wayland itself when no X server answers. The choice
-// is an argument to this process, not an environment variable, so a browser started
-// from the about window's link chooses for itself.
-bool prefersX11(int argc, char* argv[])
-{
-    if (named("QT_QPA_PLATFORM") || hasArgument(argc, argv, "-platform"))
-        return false;
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    return (session && std::string_view(session) == "wayland") || named("WAYLAND_DISPLAY");
+    const char* value = std::getenv(variable);
+    return value ? value : "";
 }
 
 // Which display the platform tried, in the user's words.
@@ -131,18 +117,17 @@ int main(int argc, char* argv[])
     keepStandardStreamsOpen();
     reserveSmallerThreadStacks();
 
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string platformArgument = "-platform";
-    std::string platforms = "xcb;wayland";
-    std::string noDisplay = "offscreen";
-    // Printing to a file, help and version need no display and show no window. The
-    // platform is chosen last, so it wins over any other, and for this process
-    // alone, so nothing it starts inherits it.
+    // Printing to a file, help and version need no display and show no window; a
+    // Wayland session is asked for XWayland first. The platform is an argument to
+    // this process, not an environment variable, so nothing it starts (a browser
+    // from the about window's link) inherits it.
     const bool commandLine = suujimikke::asksForCommandLineAction(argc, argv);
-    if (commandLine)
-        arguments.insert(arguments.end(), { platformArgument.data(), noDisplay.data() });
-    else if (prefersX11(argc, argv))
-        arguments.insert(arguments.begin() + 1, { platformArgument.data(), platforms.data() });
+    std::vector<std::string> chosen
+        = suujimikke::applicationArguments(std::vector<std::string>(argv, argv + argc), commandLine,
+            { valueOf("QT_QPA_PLATFORM"), valueOf("XDG_SESSION_TYPE"), valueOf("WAYLAND_DISPLAY") });
+    std::vector<char*> arguments;
+    for (std::string& argument : chosen)
+        arguments.push_back(argument.data());
     int count = int(arguments.size());
     arguments.push_back(nullptr);
     g_display = displayName(argc, argv);
@@ -164,7 +149,7 @@ int main(int argc, char* argv[])
         return suujimikke::runCommandLine(QApplication::arguments());
 
     suujimikke::QtDesktop desktop;
-    suujimikke::Form1 window(desktop);
+    suujimikke::MainWindow window(desktop);
     window.moveToOpeningPlace();
     window.show();
     return QApplication::exec();

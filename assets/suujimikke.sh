@@ -6,13 +6,13 @@
 launcher=$(readlink -f -- "$0") || exit 1
 prefix=$(dirname -- "$(dirname -- "$launcher")")
 program="$prefix/lib/suujimikke/suujimikke"
-# Its own options open no window and name files from where they were typed, such
-# as the PDF of --print-cards: with any of them it stays in the caller's folder.
+# Its own options, all long ones and -h and -v, open no window and name files from
+# where they were typed, such as the PDF of --print-cards: with any of them it stays
+# in the caller's folder, and the program itself tells its options from others. The
+# window's options are Qt's, with one dash (-display, -platform).
 for argument in "$@"; do
     case $argument in
-    --print-cards | --print-cards=* | --cards | --cards=* | --ink-saving | --paper | --paper=* | \
-        --help | --help-all | -h | --version | -v)
-        exec "$program" "$@" ;;
+    --?* | -h | -v) exec "$program" "$@" ;;
     esac
 done
 cd -- "$prefix/share/suujimikke" || exit 1

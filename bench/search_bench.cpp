@@ -6,7 +6,7 @@
 //   bench_search [SEARCHES]     (run from the folder that holds data/)
 #include "bench/bench_desktop.h"
 #include "core/deduction.h"
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 #include "pictures/picture_file.h"
 
 #include <QAbstractButton>
@@ -69,7 +69,7 @@ int main(int argc, char* argv[])
     const int searches = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
 
     BenchDesktop desktop;
-    suujimikke::Form1 window(desktop);
+    suujimikke::MainWindow window(desktop);
     window.show();
     QApplication::processEvents();
 

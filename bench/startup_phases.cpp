@@ -7,8 +7,8 @@
 //
 // Time is wall-clock; "heap" is the growth of malloc's bytes in use (mallinfo2)
 // across the step, which is where decoded pictures and widgets live.
-#include "main_window/form1.h"
-#include "main_window/form1_layout.h"
+#include "main_window/main_window.h"
+#include "main_window/main_window_layout.h"
 #include "pictures/built_in_pictures.h"
 #include "platform/qt_desktop.h"
 #include "widgets/fonts.h"
@@ -88,8 +88,8 @@ int programSteps(int argc, char* argv[])
     QApplication app(argc, argv);
     steps.end("program: QApplication");
     suujimikke::QtDesktop desktop;
-    suujimikke::Form1 window(desktop);
-    steps.end("program: Form1 constructor");
+    suujimikke::MainWindow window(desktop);
+    steps.end("program: MainWindow constructor");
     window.moveToOpeningPlace();
     window.show();
     steps.end("program: show");
@@ -111,7 +111,7 @@ int emptySteps(int argc, char* argv[])
     steps.end("empty: Fusion style");
     QMainWindow window;
     window.menuBar()->setNativeMenuBar(false);
-    window.menuBar()->addAction(QString::fromUtf8(suujimikke::form1::kInfoCaption));
+    window.menuBar()->addAction(QString::fromUtf8(suujimikke::main_layout::kInfoCaption));
     auto* surface = new QWidget(&window);
     surface->setFixedSize(664, 577);
     window.setCentralWidget(surface);
@@ -172,13 +172,13 @@ int fontSteps(int argc, char* argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     Steps steps;
     // The menu bar's caption in the default font: both programs pay for this.
-    drawText(QApplication::font(), QString::fromUtf8(form1::kInfoCaption));
+    drawText(QApplication::font(), QString::fromUtf8(main_layout::kInfoCaption));
     steps.end("fonts: font database + menu caption (both pay)");
-    drawText(brushFont(form1::kTabFontPoints, false), QStringLiteral("壱弐参四五"));
+    drawText(brushFont(main_layout::kTabFontPoints, false), QStringLiteral("壱弐参四五"));
     steps.end("fonts: brush font, tab captions");
-    drawText(brushFont(form1::kButtonFontPoints, false), QStringLiteral("終了戻る探索"));
+    drawText(brushFont(main_layout::kButtonFontPoints, false), QStringLiteral("終了戻る探索"));
     steps.end("fonts: brush font, command captions");
-    drawText(brushFont(form1::kButtonFontPoints, true), QStringLiteral("あるない"));
+    drawText(brushFont(main_layout::kButtonFontPoints, true), QStringLiteral("あるない"));
     steps.end("fonts: brush font italic, answer captions");
     return 0;
 }

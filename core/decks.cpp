@@ -7,7 +7,7 @@ std::vector<int> DeckCardNumbers(int cardCount, int card)
     std::vector<int> numbers;
     if (!IsDeckSize(cardCount) || card < 1 || card > cardCount)
         return numbers;
-    const int weight = 1 << (card - 1);
+    const int weight = CardWeight(card);
     numbers.reserve(std::size_t(1) << (cardCount - 1));
     for (int n = 1; n <= DeckLargestNumber(cardCount); ++n) {
         if ((n & weight) != 0)

@@ -3,12 +3,24 @@
 // so a number stands on exactly the cards whose weights add up to it.
 #pragma once
 
+#include <array>
 #include <vector>
 
 namespace suujimikke {
 
 inline constexpr int kSmallestDeck = 5;
 inline constexpr int kLargestDeck = 7;
+
+// Card k weighs 2^(k-1): 1, 2, 4 ... 64.
+constexpr int CardWeight(int card)
+{
+    return 1 << (card - 1);
+}
+
+// The name of card k, in UTF-8: the tab of the screen's card, the heading of a
+// printed one. The old formal numerals for one to three, then the plain ones.
+inline constexpr std::array<const char*, kLargestDeck> kCardCaptions { "壱", "弐", "参", "四", "五", "六",
+    "七" };
 
 constexpr bool IsDeckSize(int cardCount)
 {

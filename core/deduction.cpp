@@ -1,17 +1,14 @@
 #include "core/deduction.h"
 
+#include <algorithm>
+
 namespace suujimikke {
 
 CardNumbers CardNumbersOf(int card)
 {
     CardNumbers numbers {};
-    if (card < 1 || card > kCardCount)
-        return numbers;
-    std::size_t next = 0;
-    for (int n = 1; n <= kLargestNumber; ++n) {
-        if ((n & CardWeight(card)) != 0)
-            numbers[next++] = n;
-    }
+    const std::vector<int> deck = DeckCardNumbers(kCardCount, card);
+    std::copy_n(deck.begin(), std::min(deck.size(), numbers.size()), numbers.begin());
     return numbers;
 }
 

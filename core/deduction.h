@@ -3,6 +3,8 @@
 // and the relative path of the picture that shows each code.
 #pragma once
 
+#include "core/decks.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -25,14 +27,8 @@ inline constexpr int kLargestNumber = 31;
 
 using CardNumbers = std::array<int, kNumbersPerCard>;
 
-// Card k (1 to 5) weighs 2^(k-1).
-constexpr int CardWeight(int card)
-{
-    return 1 << (card - 1);
-}
-
-// The sixteen numbers of card k in ascending order, the order of its 4 x 4 grid
-// read row by row.
+// The sixteen numbers of card k of the screen's deck of five in ascending order,
+// the order of its 4 x 4 grid read row by row.
 CardNumbers CardNumbersOf(int card);
 
 // The number in row and column (each 1 to 4) of card k.

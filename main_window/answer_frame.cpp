@@ -1,6 +1,7 @@
 #include "main_window/answer_frame.h"
 
-#include "main_window/form1_layout.h"
+#include "core/decks.h"
+#include "main_window/main_window_layout.h"
 #include "widgets/classic_button.h"
 #include "widgets/fonts.h"
 
@@ -12,10 +13,10 @@ QPushButton* makeAnswerButton(
     QWidget* frame, const QString& name, QPoint place, const char* caption, const char* toolTip)
 {
     auto* button = new ClassicButton(frame, name, QString::fromUtf8(caption),
-        { place.x(), place.y(), form1::kButtonWidth, form1::kButtonHeight },
-        toQColor(form1::kButtonBackground));
+        { place.x(), place.y(), main_layout::kButtonWidth, main_layout::kButtonHeight },
+        toQColor(main_layout::kButtonBackground));
     button->setCheckable(true);
-    button->setFont(brushFont(form1::kButtonFontPoints, true));
+    button->setFont(brushFont(main_layout::kButtonFontPoints, true));
     button->setToolTip(QString::fromUtf8(toolTip));
     return button;
 }
@@ -23,15 +24,17 @@ QPushButton* makeAnswerButton(
 } // namespace
 
 AnswerFrame::AnswerFrame(QWidget* page, int card)
-    : PlainFrame(page, QString::fromUtf8(form1::kAnswerPairs[card - 1].frameName),
-        form1::kAnswerPairs[card - 1].frame, toQColor(form1::kAnswerFrameBackground)),
+    : PlainFrame(page, QString::fromUtf8(main_layout::kAnswerPairs[card - 1].frameName),
+        main_layout::kAnswerPairs[card - 1].frame, toQColor(main_layout::kAnswerFrameBackground)),
       m_present(makeAnswerButton(this, QStringLiteral("Card%1_1").arg(card),
-          form1::kAnswerPairs[card - 1].presentPlace, form1::kPresentCaption, form1::kPresentToolTip)),
+          main_layout::kAnswerPairs[card - 1].presentPlace, main_layout::kPresentCaption,
+          main_layout::kPresentToolTip)),
       m_absent(makeAnswerButton(this, QStringLiteral("Card%1_2").arg(card),
-          form1::kAnswerPairs[card - 1].absentPlace, form1::kAbsentCaption, form1::kAbsentToolTip)),
+          main_layout::kAnswerPairs[card - 1].absentPlace, main_layout::kAbsentCaption,
+          main_layout::kAbsentToolTip)),
       m_pair(this)
 {
-    const QString cardName = QString::fromUtf8(form1::kTabCaptions[card - 1]) + QStringLiteral("のカード");
+    const QString cardName = QString::fromUtf8(kCardCaptions[card - 1]) + QStringLiteral("のカード");
     m_present->setAccessibleName(cardName + QStringLiteral("に有る"));
     m_absent->setAccessibleName(cardName + QStringLiteral("に無い"));
     m_pair.setExclusive(true);

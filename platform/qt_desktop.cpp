@@ -63,8 +63,8 @@ bool QtDesktop::openAddress(const QUrl& address, QString& error)
         error = QStringLiteral("アドレスが正しくありません: %1").arg(address.toString());
         return false;
     }
-    // Qt hands the address to the session's own opener (the desktop portal where there
-    // is one, else xdg-open or a browser it finds), as one argument, never to a shell.
+    // Qt hands the address to xdg-open, else to a browser it finds (inside a Flatpak
+    // or Snap sandbox, to the desktop portal), as one argument, never to a shell.
     if (!QDesktopServices::openUrl(address)) {
         error = QStringLiteral("ブラウザを起動できませんでした。");
         return false;

@@ -33,9 +33,11 @@ bool SoundTheme::open()
 
 bool SoundTheme::play(const char* eventId, const char* description)
 {
-    return open()
-        && m_play(m_context, 0, CA_PROP_EVENT_ID, eventId, CA_PROP_EVENT_DESCRIPTION, description, nullptr)
-        == CA_SUCCESS;
+    if (m_failed || !open())
+        return false;
+    m_failed = m_play(m_context, 0, CA_PROP_EVENT_ID, eventId, CA_PROP_EVENT_DESCRIPTION, description, nullptr)
+        != CA_SUCCESS;
+    return !m_failed;
 }
 
 } // namespace suujimikke

@@ -21,7 +21,9 @@ public:
     SoundTheme& operator=(const SoundTheme&) = delete;
 
     // Starts the theme's sound for the event ("bell", ...); false when there is no
-    // sound theme or no sound server to play it.
+    // sound theme or no sound server to play it. After one sound fails to play the
+    // theme is not tried again: on a machine without a sound card every try would
+    // print the sound system's complaints on standard error.
     bool play(const char* eventId, const char* description);
 
 private:
@@ -34,6 +36,7 @@ private:
 
     QLibrary m_library;
     bool m_tried = false;
+    bool m_failed = false;
     ca_context* m_context = nullptr;
     Destroy m_destroy = nullptr;
     Play m_play = nullptr;

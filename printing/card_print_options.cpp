@@ -1,62 +1,87 @@
 #include "printing/card_print_options.h"
 
+#include "printing/card_pages.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace suujimikke {
 
 namespace {
 
-QRadioButton* addChoice(
-    QButtonGroup* group, QVBoxLayout* column, const QString& name, const QString& text, int id)
+QButtonGroup* addChoices(QWidget* owner, QFormLayout* form, const QString& label,
+    const std::initializer_list<std::tuple<const char*, QString, int>>& choices, int shown)
 {
-    auto* button = new QRadioButton(text);
-    button->setObjectName(name);
-    group->addButton(button, id);
-    column->addWidget(button);
-    return button;
+    auto* group = new QButtonGroup(owner);
+    auto* row = new QHBoxLayout;
+    for (const auto& [name, text, id] : choices) {
+        auto* button = new QRadioButton(text);
+        button->setObjectName(QLatin1String(name));
+        group->addButton(button, id);
+        row->addWidget(button);
+        button->setChecked(id == shown);
+    }
+    row->addStretch();
+    form->addRow(label, row);
+    return group;
 }
 
 } // namespace
 
-CardPrintOptions::CardPrintOptions(const QPageSize& paper, QWidget* parent) : QWidget(parent)
+CardPrintOptions::CardPrintOptions(const CardPrintChoices& shown, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CardPrintOptions"));
     setWindowTitle(QStringLiteral("カード"));
 
-    auto* sets = new QVBoxLayout;
-    m_set = new QButtonGroup(this);
-    addChoice(m_set, sets, QStringLiteral("cards5"), QStringLiteral("5 枚 (1～31)"), 5)->setChecked(true);
-    addChoice(m_set, sets, QStringLiteral("cards6"), QStringLiteral("6 枚 (1～63)"), 6);
-    addChoice(m_set, sets, QStringLiteral("cards7"), QStringLiteral("7 枚 (1～127)"), 7);
-
-    auto* colours = new QVBoxLayout;
-    m_colours = new QButtonGroup(this);
-    addChoice(m_colours, colours, QStringLiteral("colour"), QStringLiteral("画面と同じ色"), 0)
-        ->setChecked(true);
-    addChoice(m_colours, colours, QStringLiteral("inkSaving"), QStringLiteral("インク節約 (白地に黒)"), 1);
+    auto* form = new QFormLayout(this);
+    m_set = addChoices(this, form, QStringLiteral("カードの組:"),
+        { { "cards5", QStringLiteral("5 枚 (1〜31)"), 5 }, { "cards6", QStringLiteral("6 枚 (1〜63)"), 6 },
+            { "cards7", QStringLiteral("7 枚 (1〜127)"), 7 } },
+        shown.cardCount);
+    m_kind = addChoices(this, form, QStringLiteral("カードの面:"),
+        { { "numberCards", QStringLiteral("数"), 0 },
+            { "dotCards", QStringLiteral("点 (2 進数の授業に)"), 1 } },
+        shown.dotCards ? 1 : 0);
+    m_colours = addChoices(this, form, QStringLiteral("色:"),
+        { { "colour", QStringLiteral("画面と同じ色"), int(CardColours::Screen) },
+            { "grey", QStringLiteral("グレー"), int(CardColours::Grey) },
+            { "inkSaving", QStringLiteral("インク節約 (白地に黒)"), int(CardColours::InkSaving) } },
+        int(shown.colours));
 
     m_paper = new QComboBox;
     m_paper->setObjectName(QStringLiteral("paper"));
-    m_paper->addItem(QStringLiteral("A4"), int(QPageSize::A4));
-    m_paper->addItem(QStringLiteral("Letter"), int(QPageSize::Letter));
-    m_paper->setCurrentIndex(paper.id() == QPageSize::Letter ? 1 : 0);
-
-    auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("カードの組:"), sets);
-    form->addRow(QStringLiteral("色:"), colours);
+    for (QPageSize::PageSizeId paper : cardPapers()) {
+        const QSizeF size = QPageSize::size(paper, QPageSize::Millimeter);
+        m_paper->addItem(QStringLiteral("%1 (%2×%3 mm)")
+                             .arg(paperName(paper))
+                             .arg(std::lround(size.width()))
+                             .arg(std::lround(size.height())),
+            int(paper));
+    }
+    m_paper->setCurrentIndex(std::max(0, m_paper->findData(int(shown.paper.id()))));
     form->addRow(QStringLiteral("用紙:"), m_paper);
+
+    m_layout = addChoices(this, form, QStringLiteral("一枚の紙に:"),
+        { { "perSheet1", QStringLiteral("1 枚"), 1 }, { "perSheet2", QStringLiteral("2 枚"), 2 },
+            { "perSheet4", QStringLiteral("4 枚 (切り取り線つき)"), 4 } },
+        shown.cardsPerSheet);
+
+    for (QButtonGroup* group : { m_set, m_kind, m_colours, m_layout })
+        connect(group, &QButtonGroup::idToggled, this, &CardPrintOptions::changed);
+    connect(m_paper, &QComboBox::currentIndexChanged, this, &CardPrintOptions::changed);
 }
 
 CardPrintChoices CardPrintOptions::choices() const
 {
     CardPrintChoices choices;
     choices.cardCount = m_set->checkedId();
-    choices.inkSaving = m_colours->checkedId() == 1;
+    choices.dotCards = m_kind->checkedId() == 1;
+    choices.colours = CardColours(m_colours->checkedId());
     choices.paper = QPageSize(QPageSize::PageSizeId(m_paper->currentData().toInt()));
+    choices.cardsPerSheet = m_layout->checkedId();
     return choices;
 }
 

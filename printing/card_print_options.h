@@ -1,8 +1,9 @@
-// Our tab "カード" of the print dialog: which set of cards, colours or ink-saving
-// black, and the paper. The dialog owns it.
+// Our tab "カード" of the print dialog: which set, numbers or dots, the colours, the
+// paper and how many cards a sheet. The only place of the dialog for the paper and
+// the colours. The dialog owns it.
 #pragma once
 
-#include "printing/card_pages.h"
+#include "printing/card_print_choices.h"
 
 #include <QWidget>
 
@@ -15,13 +16,20 @@ class CardPrintOptions : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CardPrintOptions(const QPageSize& paper, QWidget* parent = nullptr);
+    // Opens showing `shown`: the last choices, or the first ones.
+    explicit CardPrintOptions(const CardPrintChoices& shown, QWidget* parent = nullptr);
 
+    // What the tab shows; the run of sheets and the copies are the dialog's.
     CardPrintChoices choices() const;
+
+signals:
+    void changed();
 
 private:
     QButtonGroup* m_set = nullptr;
+    QButtonGroup* m_kind = nullptr;
     QButtonGroup* m_colours = nullptr;
+    QButtonGroup* m_layout = nullptr;
     QComboBox* m_paper = nullptr;
 };
 

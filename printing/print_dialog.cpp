@@ -1,15 +1,19 @@
 #include "printing/print_dialog.h"
 
+#include "printing/card_pages.h"
 #include "printing/card_pdf.h"
 #include "printing/card_print_options.h"
+#include "printing/print_dialog_words.h"
 #include "widgets/classic_look.h"
 #include "widgets/fonts.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
@@ -19,28 +23,121 @@ namespace suujimikke {
 
 namespace {
 
-// Letter or A4, whichever the printer has by default; for any other paper, ours.
-QPageSize paperOf(const QPrinter& printer)
+// What the last print chose, offered again at the next opening while the program
+// runs: our tab's choices and where the cards went, a printer or a file.
+struct LastPrint
 {
-    const QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
-    if (id == QPageSize::A4 || id == QPageSize::Letter)
-        return QPageSize(id);
-    return defaultPaper();
+    CardPrintChoices choices;
+    QString printerName;
+    QString fileName;
+};
+
+LastPrint& lastPrint()
+{
+    static LastPrint last = [] {
+        LastPrint first;
+        first.choices.paper = defaultPaper();
+        return first;
+    }();
+    return last;
 }
 
 // The program speaks Japanese whatever the desktop's language, and so does Qt's
-// own dialog once its translation is loaded: on the first print, not at start.
+// own dialog once its translation is loaded, with our words where Qt has none: on
+// the first print, not at start. The change of language reaches the open windows
+// at once, before the dialog is built, or it would set the dialog's buttons back
+// to their plain words ("OK") after the dialog has named them.
 void speakJapanese()
 {
     static const bool loaded = [] {
-        auto* translator = new QTranslator(QCoreApplication::instance());
-        if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+        QCoreApplication* application = QCoreApplication::instance();
+        auto* qt = new QTranslator(application);
+        if (qt->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
                 QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            return QCoreApplication::installTranslator(translator);
-        delete translator;
-        return false;
+            QCoreApplication::installTranslator(qt);
+        else
+            delete qt;
+        QCoreApplication::installTranslator(new PrintDialogWords(application));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        return true;
     }();
     Q_UNUSED(loaded);
+}
+
+// Qt's dialog without the controls that would say one thing and do another with
+// our cards: its colours and the printer's properties (paper, pages a sheet) are
+// our tab's; two-sided printing would put a card on the back of another; the odd
+// and even pages and the free list of pages are left to the printer's server,
+// which sees our copies as more pages. Qt shows some of them again when the
+// printer changes, so they are hidden again each time. Their tab "オプション" would
+// be left empty: it goes, kept out of sight since Qt still sets its controls.
+class CardPrintDialog : public QPrintDialog
+{
+public:
+    CardPrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
+    {
+        auto* tabs = findChild<QTabWidget*>(QStringLiteral("tabs"));
+        auto* optionsTab = findChild<QWidget*>(QStringLiteral("optionsTab"));
+        if (tabs && optionsTab && tabs->indexOf(optionsTab) >= 0) {
+            tabs->removeTab(tabs->indexOf(optionsTab));
+            optionsTab->setParent(this);
+            optionsTab->hide();
+        }
+        if (auto* printers = findChild<QComboBox*>(QStringLiteral("printers")))
+            connect(printers, &QComboBox::currentIndexChanged, this, &CardPrintDialog::hideUnused);
+    }
+
+    void setVisible(bool visible) override
+    {
+        QPrintDialog::setVisible(visible);
+        if (visible)
+            hideUnused();
+    }
+
+    void setSheets(int sheets)
+    {
+        setMinMax(1, sheets);
+        for (const char* name : { "from", "to" }) {
+            if (auto* box = findChild<QSpinBox*>(QLatin1String(name)))
+                box->setMaximum(sheets);
+        }
+    }
+
+private:
+    void hideUnused()
+    {
+        for (const char* name : { "colorMode", "duplex", "pagesRadioButton", "pagesLineEdit", "pageSetCombo",
+                 "pageSetLabel", "properties" }) {
+            if (auto* control = findChild<QWidget*>(QLatin1String(name)))
+                control->setVisible(false);
+        }
+    }
+};
+
+// The run of sheets, the copies and their order as the dialog left them on the
+// printer; we print them ourselves, for a file and a printer alike.
+void takeRun(const QPrinter& printer, CardPrintChoices& choices)
+{
+    if (printer.printRange() == QPrinter::PageRange) {
+        choices.firstSheet = printer.fromPage();
+        choices.lastSheet = printer.toPage();
+    }
+    choices.lastSheetFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+    choices.copies = printer.copyCount();
+    choices.collateCopies = printer.collateCopies();
+}
+
+// The printer is sent the sheets one after the other, as painted: nothing more to
+// repeat, reverse, leave out or turn over, and the colours are already ours.
+void printerTakesPagesAsPainted(QPrinter& printer, const CardPrintChoices& choices)
+{
+    printer.setCopyCount(1);
+    printer.setCollateCopies(false);
+    printer.setPageOrder(QPrinter::FirstPageFirst);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageRanges(QPageRanges());
+    printer.setDuplex(QPrinter::DuplexNone);
+    printer.setColorMode(choices.colours == CardColours::Screen ? QPrinter::Color : QPrinter::GrayScale);
 }
 
 } // namespace
@@ -48,16 +145,25 @@ void speakJapanese()
 QString printCardsWithDialog(QWidget* parent)
 {
     speakJapanese();
+    LastPrint& last = lastPrint();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("すうじみっけ カード"));
-    QPrintDialog dialog(&printer, parent);
+    if (!last.fileName.isEmpty())
+        printer.setOutputFileName(last.fileName);
+    else if (!last.printerName.isEmpty())
+        printer.setPrinterName(last.printerName);
+
+    CardPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("CardPrintDialog"));
     dialog.setWindowTitle(QStringLiteral("カードを印刷"));
-    // Every page is a whole card, printed as a set: no page ranges or selection.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies
-        | QAbstractPrintDialog::PrintShowPageSize);
-    auto* options = new CardPrintOptions(paperOf(printer));
+        | QAbstractPrintDialog::PrintPageRange);
+    auto* options = new CardPrintOptions(last.choices);
     dialog.setOptionTabs({ options });
+    dialog.setSheets(sheetCount(last.choices));
+    dialog.setFromTo(1, sheetCount(last.choices));
+    QObject::connect(options, &CardPrintOptions::changed, &dialog,
+        [&dialog, options] { dialog.setSheets(sheetCount(options->choices())); });
     // Our choices matter more than copies: the dialog opens with its options shown
     // and our tab in front.
     QMetaObject::invokeMethod(&dialog, "_q_collapseOrExpandDialog");
@@ -76,11 +182,17 @@ QString printCardsWithDialog(QWidget* parent)
 
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    const CardPrintChoices choices = options->choices();
+    CardPrintChoices choices = options->choices();
+    last.choices = choices;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    last.fileName = toFile ? printer.outputFileName() : QString();
+    last.printerName = toFile ? QString() : printer.printerName();
+    takeRun(printer, choices);
     // A PDF file is written as from the command line, whole and never over
     // anything but a regular file.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    if (toFile)
         return writeCardsPdf(printer.outputFileName(), choices);
+    printerTakesPagesAsPainted(printer, choices);
     preparePages(printer, choices);
     return paintCardPages(printer, choices);
 }

@@ -1,6 +1,7 @@
 // The print dialog of the cards: the system's dialog for the printer or a PDF
-// file, with a tab of our own for the set, the colours and the paper. Built when
-// it is asked for and gone when it closes.
+// file, with a tab of our own for the set, the colours, the paper and the layout.
+// Built when it is asked for and gone when it closes; the choices made in it are
+// kept until the program ends and shown again at the next opening.
 #pragma once
 
 #include <QString>

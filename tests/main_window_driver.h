@@ -1,10 +1,10 @@
 // Drives a main window as its user does: finds its controls by their names, pages
 // through the tabs and presses buttons with real mouse clicks. Shared by the tests
-// of the main window, the about window and the long runs.
+// of the main window, the long runs, the help and printing, and the high-DPI grabs.
 #pragma once
 
-#include "about_window/form2.h"
-#include "main_window/form1.h"
+#include "about_window/about_window.h"
+#include "main_window/main_window.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -14,7 +14,7 @@
 class MainWindowDriver
 {
 public:
-    explicit MainWindowDriver(suujimikke::Form1& window) : m_window(window) { }
+    explicit MainWindowDriver(suujimikke::MainWindow& window) : m_window(window) { }
 
     template<typename T = QWidget> T* control(const QString& name) const
     {
@@ -56,12 +56,12 @@ public:
     }
 
     // The about command, as the menu gives it; the about window it opened.
-    suujimikke::Form2* openAbout() const
+    suujimikke::AboutWindow* openAbout() const
     {
         m_window.findChild<QAction*>(QStringLiteral("Info(0)"))->trigger();
         return m_window.aboutWindow();
     }
 
 private:
-    suujimikke::Form1& m_window;
+    suujimikke::MainWindow& m_window;
 };

@@ -1,7 +1,7 @@
 #include "fake_desktop.h"
 
-#include "about_window/form2.h"
-#include "main_window/form1.h"
+#include "about_window/about_window.h"
+#include "main_window/main_window.h"
 #include "pictures/built_in_pictures.h"
 
 #include <QAccessible>
@@ -18,8 +18,8 @@
 
 #include <memory>
 
-using suujimikke::Form1;
-using suujimikke::Form2;
+using suujimikke::AboutWindow;
+using suujimikke::MainWindow;
 
 namespace {
 
@@ -37,7 +37,7 @@ QImage comparable(const QImage& image)
 class GoneWatcher : public QObject
 {
 public:
-    GoneWatcher(Form2* about, QWidget* main) : m_main(main)
+    GoneWatcher(AboutWindow* about, QWidget* main) : m_main(main)
     {
         about->installEventFilter(this);
         connect(about, &QObject::destroyed, this, [this] {
@@ -103,9 +103,9 @@ private slots:
     void minimisedAndRestoredWithTheMainWindow();
 
 private:
-    QList<Form2*> aboutWindows() const;
-    Form2* openAbout();
-    template<typename T = QWidget> T* control(Form2* about, const QString& name) const
+    QList<AboutWindow*> aboutWindows() const;
+    AboutWindow* openAbout();
+    template<typename T = QWidget> T* control(AboutWindow* about, const QString& name) const
     {
         T* found = about->findChild<T*>(name);
         if (!found)
@@ -113,12 +113,12 @@ private:
         return found;
     }
     // Moves the pointer, or clicks, through the window system at a point of a control.
-    void moveOver(Form2* about, const QString& name, QPoint at);
-    void clickOn(Form2* about, const QString& name, QPoint at);
+    void moveOver(AboutWindow* about, const QString& name, QPoint at);
+    void clickOn(AboutWindow* about, const QString& name, QPoint at);
     static void flushDeletes();
 
     std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<Form1> m_main;
+    std::unique_ptr<MainWindow> m_main;
 };
 
 void TestAboutWindow::initTestCase()
@@ -129,14 +129,14 @@ void TestAboutWindow::initTestCase()
 void TestAboutWindow::init()
 {
     m_desktop = std::make_unique<FakeDesktop>();
-    m_main = std::make_unique<Form1>(*m_desktop);
+    m_main = std::make_unique<MainWindow>(*m_desktop);
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
 }
 
 void TestAboutWindow::cleanup()
 {
-    for (Form2* about : aboutWindows())
+    for (AboutWindow* about : aboutWindows())
         delete about;
     m_main.reset();
     m_desktop.reset();
@@ -147,28 +147,28 @@ void TestAboutWindow::flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QList<Form2*> TestAboutWindow::aboutWindows() const
+QList<AboutWindow*> TestAboutWindow::aboutWindows() const
 {
     flushDeletes();
-    QList<Form2*> found;
+    QList<AboutWindow*> found;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* about = qobject_cast<Form2*>(widget))
+        if (auto* about = qobject_cast<AboutWindow*>(widget))
             found << about;
     }
     return found;
 }
 
-Form2* TestAboutWindow::openAbout()
+AboutWindow* TestAboutWindow::openAbout()
 {
     QMenuBar* bar = m_main->menuBar();
     auto* info = m_main->findChild<QAction*>(QStringLiteral("Info(0)"));
     if (!info)
         qFatal("no menu item Info(0)");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(info).center());
-    const QList<Form2*> open = aboutWindows();
+    const QList<AboutWindow*> open = aboutWindows();
     if (open.size() != 1)
         return nullptr;
-    Form2* about = open.first();
+    AboutWindow* about = open.first();
     if (!QTest::qWaitForWindowActive(about))
         return nullptr;
     // The pointer starts on a spot of the panel that changes nothing, wherever the
@@ -177,13 +177,13 @@ Form2* TestAboutWindow::openAbout()
     return about;
 }
 
-void TestAboutWindow::moveOver(Form2* about, const QString& name, QPoint at)
+void TestAboutWindow::moveOver(AboutWindow* about, const QString& name, QPoint at)
 {
     const QPoint inWindow = control(about, name)->mapTo(about, at);
     QTest::mouseMove(about->windowHandle(), inWindow);
 }
 
-void TestAboutWindow::clickOn(Form2* about, const QString& name, QPoint at)
+void TestAboutWindow::clickOn(AboutWindow* about, const QString& name, QPoint at)
 {
     const QPoint inWindow = control(about, name)->mapTo(about, at);
     QTest::mouseClick(about->windowHandle(), Qt::LeftButton, {}, inWindow);
@@ -191,7 +191,7 @@ void TestAboutWindow::clickOn(Form2* about, const QString& name, QPoint at)
 
 void TestAboutWindow::menuDisablesMainWindowAndOpensOneAboutWindow()
 {
-    Form2* about = openAbout();
+    AboutWindow* about = openAbout();
     QVERIFY(about);
     QVERIFY(about->isVisible());
     QVERIFY(!m_main->isEnabled());
@@ -212,7 +212,7 @@ void TestAboutWindow::menuDisablesMainWindowAndOpensOneAboutWindow()
 
 void TestAboutWindow::mainWindowTakesNoInputWhileOpen()
 {
-    Form2* about = openAbout();
+    AboutWindow* about = openAbout();
     QVERIFY(about);
 
     // A search on a fresh main window would beep; while the about window is open
@@ -235,7 +235,7 @@ void TestAboutWindow::mainWindowTakesNoInputWhileOpen()
 
 void TestAboutWindow::windowIsAFixedToolDialog()
 {
-    Form2* about = openAbout();
+    AboutWindow* about = openAbout();
     QVERIFY(about);
     QCOMPARE(about->windowTitle(), QStringLiteral("バージョン情報"));
     QCOMPARE(about->size(), QSize(401, 120));
@@ -278,7 +278,7 @@ void TestAboutWindow::controlsStandWhereTheLayoutPutsThem()
     QFETCH(QString, name);
     QFETCH(QRect, place);
     QFETCH(QString, parent);
-    Form2* about = openAbout();
+    AboutWindow* about = openAbout();
     QVERIFY(about);
     QWidget* widget = control(about, name);
     QCOMPARE(widget->parentWidget()->objectName(), parent);
@@ -288,7 +288,7 @@ void TestAboutWindow::controlsStandWhereTheLayoutPutsThem()
 
 void TestAboutWindow::controlsShowTheirContents()
 {
-    Form2* about = openAbout();
+    AboutWindow* about = openAbout();
     QVERIFY(about);
     const QColor grey(0xC0, 0xC0, 0xC0);
     for (const char* name : { "Picture1", "Picture3", "Label3", "Label2", "Frame1", "Label1" })
@@ -338,7 +338,7 @@ void TestAboutWindow::textsFitTheirControls_data()
 void TestAboutWindow::textsFitTheirControls()
 {
     QFETCH(QString, name);
-    Form2* about = openAbout();
+    AboutWindow* about = openAbout();
     QVERIFY(about);
     auto* label = control<QLabel>(about, name);
     QVERIFY(!label->wordWrap());
@@ -369,7 +369,7 @@ void TestAboutWindow::everyCloseEnablesMainWindowFirst()
     QFETCH(int, key);
     QFETCH(QString, focus);
 
-    QPointer<Form2> about = openAbout();
+    QPointer<AboutWindow> about = openAbout();
     QVERIFY(about);
     GoneWatcher watcher(about, m_main.get());
 
@@ -407,7 +407,7 @@ void TestAboutWindow::escapeLeavesItOpen_data()
 void TestAboutWindow::escapeLeavesItOpen()
 {
     QFETCH(QString, focus);
-    QPointer<Form2> about = openAbout();
+    QPointer<AboutWindow> about = openAbout();
     QVERIFY(about);
     QWidget* target = control(about, focus);
     target->setFocus(Qt::TabFocusReason);
@@ -420,7 +420,7 @@ void TestAboutWindow::escapeLeavesItOpen()
 
 void TestAboutWindow::keyboardNeverReachesTheLink()
 {
-    Form2* about = openAbout();
+    AboutWindow* about = openAbout();
     QVERIFY(about);
     // Focus starts on the first control of the focus order we give, and Tab
     // goes round the ones that take focus; the labels and the frame are never among them.
@@ -460,7 +460,7 @@ void TestAboutWindow::linkColourFollowsThePointer()
 {
     QFETCH(QStringList, path);
     QFETCH(QColor, colour);
-    Form2* about = openAbout();
+    AboutWindow* about = openAbout();
     QVERIFY(about);
     for (const QString& step : path) {
         const QStringList parts = step.split(QRegularExpression(QStringLiteral("[:,]")));
@@ -471,7 +471,7 @@ void TestAboutWindow::linkColourFollowsThePointer()
 
 void TestAboutWindow::linkOpensTheAddressOnEachClick()
 {
-    Form2* about = openAbout();
+    AboutWindow* about = openAbout();
     QVERIFY(about);
     const QUrl address(control<QLabel>(about, QStringLiteral("Label1"))->text());
 
@@ -494,7 +494,7 @@ void TestAboutWindow::linkOpensTheAddressOnEachClick()
 void TestAboutWindow::failingBrowserIsReportedAndNothingEnds()
 {
     m_desktop->browserWorks = false;
-    QPointer<Form2> about = openAbout();
+    QPointer<AboutWindow> about = openAbout();
     QVERIFY(about);
     const QString address = control<QLabel>(about, QStringLiteral("Label1"))->text();
 
@@ -515,7 +515,7 @@ void TestAboutWindow::failingBrowserIsReportedAndNothingEnds()
 
 void TestAboutWindow::reopeningStartsAfreshWithTheLinkBlue()
 {
-    QPointer<Form2> first = openAbout();
+    QPointer<AboutWindow> first = openAbout();
     QVERIFY(first);
     moveOver(first, QStringLiteral("Label1"), QPoint(100, 8));
     QCOMPARE(control(first, QStringLiteral("Label1"))->palette().color(QPalette::WindowText), kRed);
@@ -523,7 +523,7 @@ void TestAboutWindow::reopeningStartsAfreshWithTheLinkBlue()
     flushDeletes();
     QVERIFY(first.isNull());
 
-    Form2* second = openAbout();
+    AboutWindow* second = openAbout();
     QVERIFY(second);
     QVERIFY(!m_main->isEnabled());
     QCOMPARE(m_desktop->keptAbove.size(), 2);
@@ -547,7 +547,7 @@ void TestAboutWindow::reopeningStartsAfreshWithTheLinkBlue()
 // whichever window has the keyboard, closes it.
 void TestAboutWindow::enterRightAfterOpeningClosesIt()
 {
-    QPointer<Form2> about = openAbout();
+    QPointer<AboutWindow> about = openAbout();
     QVERIFY(about);
     QCOMPARE(QGuiApplication::focusWindow(), about->windowHandle());
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
@@ -583,7 +583,7 @@ void TestAboutWindow::minimisedAndRestoredWithTheMainWindow()
 {
     QFETCH(QString, minimised);
     QFETCH(QString, restored);
-    Form2* about = openAbout();
+    AboutWindow* about = openAbout();
     QVERIFY(about);
     const auto window = [&](const QString& which) -> QWidget* {
         return which == QLatin1String("about") ? static_cast<QWidget*>(about) : m_main.get();

@@ -1,11 +1,9 @@
 // Long runs and the working directory: what thousands of searches and hundreds of
 // about windows leave behind, and that the program writes nothing.
-#include "data_directory.h"
-#include "fake_desktop.h"
-#include "main_window_driver.h"
+#include "main_window_fixture.h"
 
-#include "about_window/form2.h"
-#include "main_window/form1.h"
+#include "about_window/about_window.h"
+#include "main_window/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,8 +27,8 @@
 #endif
 #endif
 
-using suujimikke::Form1;
-using suujimikke::Form2;
+using suujimikke::AboutWindow;
+using suujimikke::MainWindow;
 
 namespace {
 
@@ -79,55 +77,25 @@ void verifyResidentNear(qint64 before)
 
 } // namespace
 
-class TestFaults : public QObject
+class TestFaults : public MainWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void thousandsOfSearchesLeaveNothingBehind();
     void hundredsOfAboutWindowsLeaveNothingBehind();
     void writesNothing();
     void workingFolderMadeAgainIsFound();
+    void movedWorkingFolderIsFollowed();
 
 private:
     void openAndCloseAbout();
-
-    std::unique_ptr<DataDirectory> m_data;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<Form1> m_window;
-    std::unique_ptr<MainWindowDriver> m_user;
 };
-
-void TestFaults::initTestCase()
-{
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    m_data = std::make_unique<DataDirectory>();
-}
-
-void TestFaults::init()
-{
-    m_desktop = std::make_unique<FakeDesktop>();
-    m_window = std::make_unique<Form1>(*m_desktop);
-    m_user = std::make_unique<MainWindowDriver>(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-}
-
-void TestFaults::cleanup()
-{
-    m_user.reset();
-    m_window.reset();
-    m_desktop.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 void TestFaults::openAndCloseAbout()
 {
-    QPointer<Form2> about = m_user->openAbout();
+    QPointer<AboutWindow> about = m_user->openAbout();
     QVERIFY(about);
     QVERIFY(!m_window->isEnabled());
     about->close();
@@ -196,7 +164,7 @@ void TestFaults::writesNothing()
 void TestFaults::workingFolderMadeAgainIsFound()
 {
     DataDirectory working;
-    Form1 window(*m_desktop);
+    MainWindow window(*m_desktop);
     const MainWindowDriver user(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -220,6 +188,37 @@ void TestFaults::workingFolderMadeAgainIsFound()
     QVERIFY2(m_desktop->failures.first().contains(
                  QStringLiteral("作業フォルダ「%1」がなくなりました").arg(working.root())),
         qPrintable(m_desktop->failures.first()));
+}
+
+// The working folder renamed while the program runs: the process is still in it, so
+// the next search reads its pictures under the new name, not the old path.
+void TestFaults::movedWorkingFolderIsFollowed()
+{
+    DataDirectory working;
+    const QString moved = working.root() + QStringLiteral("-moved");
+    MainWindow window(*m_desktop);
+    const MainWindowDriver user(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    user.answer(QStringLiteral("PPAAP"));
+    user.click(QStringLiteral("Tansaku"));
+    user.answer(QStringLiteral("PAAAA"));
+
+    QVERIFY(QDir().rename(working.root(), moved));
+    // Something else now stands at the old path: a search must not read from it.
+    QVERIFY(QDir().mkpath(working.root() + QStringLiteral("/data")));
+    user.click(QStringLiteral("Tansaku"));
+    const QImage shown = user.control<QLabel>(QStringLiteral("Picture100"))
+                             ->pixmap()
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    const QImage one
+        = QImage(moved + QStringLiteral("/data/number-d-1.gif")).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(QDir(working.root()).removeRecursively());
+    QVERIFY(QDir().rename(moved, working.root()));
+    QCOMPARE(m_desktop->failures, QStringList());
+    QVERIFY(!one.isNull());
+    QCOMPARE(shown, one);
 }
 
 QTEST_MAIN(TestFaults)

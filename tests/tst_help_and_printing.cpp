@@ -1,36 +1,43 @@
 // What the main window offers without a control of its own: the help window on F1,
 // the print dialog on Ctrl+P, and a context menu with both; none of it while the
 // about window is open, and none of it changes how the main window looks.
-#include "data_directory.h"
-#include "fake_desktop.h"
-#include "main_window_driver.h"
+#include "main_window_fixture.h"
 
-#include "about_window/form2.h"
+#include "about_window/about_window.h"
 #include "help_window/help_window.h"
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
-using suujimikke::Form1;
 using suujimikke::HelpWindow;
+using suujimikke::MainWindow;
 
 namespace {
 
@@ -73,17 +80,46 @@ QString secretText(HelpWindow* window)
     return helpText(window);
 }
 
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The first word of each page: a card's caption, or "notes" for the last page.
+QStringList pageHeads(const QString& pdf)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), { pdf });
+    const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+    QStringList heads;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = run(QStringLiteral("pdftotext"),
+            { QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
+                QStringLiteral("-") });
+        const QString head
+            = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).value(0);
+        heads << (head.size() == 1 ? head : QStringLiteral("notes"));
+    }
+    return heads;
+}
+
+template<typename T> T* inDialog(QDialog* dialog, const char* name)
+{
+    T* found = dialog->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no control %s in the print dialog", name);
+    return found;
+}
+
 } // namespace
 
-class TestHelpAndPrinting : public QObject
+class TestHelpAndPrinting : public MainWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void nothingIsBuiltBeforeItIsAskedFor();
     void f1OpensOneHelpWindowThatEscCloses();
     void helpShowsTheSumOfTheNumberFound_data();
@@ -95,46 +131,22 @@ private slots:
     void screenReaderGetsADocumentWithReadableCells();
     void helpWindowLeavesResultAndCommandsInView();
     void ctrlPInTheHelpWindowOpensThePrintDialog();
+    void printDialogSpeaksJapaneseAndShowsOnlyWhatItHonours();
     void ctrlPOpensThePrintDialog();
     void printDialogPrintsTheChosenSetToAFile();
+    void printDialogHonoursCopiesOrderAndRange_data();
+    void printDialogHonoursCopiesOrderAndRange();
+    void printDialogKeepsTheLastChoices();
     void contextMenuOffersBoth_data();
     void contextMenuOffersBoth();
     void nothingWhileTheAboutWindowIsOpen();
     void mainWindowLooksTheSameThroughout();
 
 private:
-    template<typename T = QWidget> T* control(const QString& name) const { return m_user->control<T>(name); }
     void answerAndSearch(const QString& answers);
     QMenu* rightClick(const QString& on);
-
-    std::unique_ptr<DataDirectory> m_data;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<Form1> m_window;
-    std::unique_ptr<MainWindowDriver> m_user;
+    QString printToFile(const std::function<void(QDialog*)>& choose);
 };
-
-void TestHelpAndPrinting::initTestCase()
-{
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-}
-
-void TestHelpAndPrinting::init()
-{
-    m_data = std::make_unique<DataDirectory>();
-    m_desktop = std::make_unique<FakeDesktop>();
-    m_window = std::make_unique<Form1>(*m_desktop);
-    m_user = std::make_unique<MainWindowDriver>(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-}
-
-void TestHelpAndPrinting::cleanup()
-{
-    m_user.reset();
-    m_window.reset();
-    m_desktop.reset();
-    m_data.reset();
-}
 
 // 'P' presses "ある" and 'A' "ない", card 壱 first; then the search.
 void TestHelpAndPrinting::answerAndSearch(const QString& answers)
@@ -155,6 +167,8 @@ QMenu* TestHelpAndPrinting::rightClick(const QString& on)
 
 void TestHelpAndPrinting::nothingIsBuiltBeforeItIsAskedFor()
 {
+    // No translation of the print dialog is loaded before the first print.
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "&Print"), QStringLiteral("&Print"));
     QVERIFY(!m_window->helpWindow());
     QVERIFY(m_window->findChildren<QMenu*>().isEmpty());
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -430,10 +444,13 @@ void TestHelpAndPrinting::ctrlPOpensThePrintDialog()
     QVERIFY(m_window->isEnabled());
 }
 
-// The whole way through the dialog: six cards, ink-saving, Letter, to a PDF file.
-void TestHelpAndPrinting::printDialogPrintsTheChosenSetToAFile()
+// Ctrl+P, the PDF entry and a file name in the dialog, whatever `choose` sets,
+// then the dialog's print button. Gives the file, or nothing when the dialog
+// offered no PDF entry.
+QString TestHelpAndPrinting::printToFile(const std::function<void(QDialog*)>& choose)
 {
-    const QString pdf = m_data->root() + QStringLiteral("/from-dialog.pdf");
+    static int files = 0;
+    const QString pdf = m_data->root() + QStringLiteral("/from-dialog-%1.pdf").arg(++files);
     bool toFile = false;
     withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
         [&](QDialog* dialog) {
@@ -447,22 +464,207 @@ void TestHelpAndPrinting::printDialogPrintsTheChosenSetToAFile()
             }
             printers->setCurrentIndex(file);
             name->setText(pdf);
-            auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
-            options->findChild<QRadioButton*>(QStringLiteral("cards6"))->setChecked(true);
-            options->findChild<QRadioButton*>(QStringLiteral("inkSaving"))->setChecked(true);
-            auto* paper = options->findChild<QComboBox*>(QStringLiteral("paper"));
-            paper->setCurrentIndex(paper->findText(QStringLiteral("Letter")));
+            choose(dialog);
             toFile = true;
             dialog->accept();
         });
-    QVERIFY(toFile);
+    return toFile ? pdf : QString();
+}
+
+// Every word the dialog shows is Japanese, at the first opening as at the next:
+// its print button too, which Qt's change of language used to set back to "OK".
+// What the dialog cannot do with our cards is not shown: its own colours and
+// paper (ours are on our tab), two-sided printing, odd or even pages.
+void TestHelpAndPrinting::printDialogSpeaksJapaneseAndShowsOnlyWhatItHonours()
+{
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    const QRegularExpression allowed(QStringLiteral("\\b(PDF|A4|A3|B4|B5|Letter|mm)\\b|\\(&[A-Z]\\)"));
+    for (int opening = 1; opening <= 2; ++opening) {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QStringList english;
+        QStringList shownButUnused;
+        QString printButton;
+        QStringList tabTitles;
+        withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
+            [&](QDialog* dialog) {
+                QStringList words;
+                for (QWidget* control : dialog->findChildren<QWidget*>()) {
+                    if (!control->isVisibleTo(dialog))
+                        continue;
+                    if (auto* button = qobject_cast<QAbstractButton*>(control))
+                        words << button->text();
+                    if (auto* label = qobject_cast<QLabel*>(control))
+                        words << label->text();
+                    if (auto* group = qobject_cast<QGroupBox*>(control))
+                        words << group->title();
+                    if (auto* box = qobject_cast<QComboBox*>(control)) {
+                        for (int i = 0; i < box->count(); ++i)
+                            words << box->itemText(i);
+                    }
+                    if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
+                        for (int i = 0; i < tabs->count(); ++i)
+                            words << tabs->tabText(i);
+                    }
+                }
+                for (QString word : words) {
+                    word.remove(allowed);
+                    if (word.contains(latin))
+                        english << word;
+                }
+                for (const char* name : { "colorMode", "duplex", "optionsTab", "properties",
+                         "pagesRadioButton", "pageSetCombo" }) {
+                    if (dialog->findChild<QWidget*>(QLatin1String(name))->isVisibleTo(dialog))
+                        shownButUnused << QLatin1String(name);
+                }
+                auto* tabs = inDialog<QTabWidget>(dialog, "tabs");
+                for (int i = 0; i < tabs->count(); ++i)
+                    tabTitles << tabs->tabText(i);
+                for (auto* box : dialog->findChildren<QDialogButtonBox*>()) {
+                    if (box->button(QDialogButtonBox::Ok))
+                        printButton = box->button(QDialogButtonBox::Ok)->text();
+                }
+                dialog->reject();
+            });
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
+        QVERIFY2(shownButUnused.isEmpty(), qPrintable(shownButUnused.join(QLatin1Char(' '))));
+        QCOMPARE(printButton, QStringLiteral("印刷(&P)"));
+        QCOMPARE(tabTitles, (QStringList { QStringLiteral("ページと部数"), QStringLiteral("カード") }));
+    }
+}
+
+// The whole way through the dialog: six dot cards, grey, B4, two a sheet, to a
+// PDF file.
+void TestHelpAndPrinting::printDialogPrintsTheChosenSetToAFile()
+{
+    const QString pdf = printToFile([](QDialog* dialog) {
+        auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
+        options->findChild<QRadioButton*>(QStringLiteral("cards6"))->setChecked(true);
+        options->findChild<QRadioButton*>(QStringLiteral("dotCards"))->setChecked(true);
+        options->findChild<QRadioButton*>(QStringLiteral("grey"))->setChecked(true);
+        options->findChild<QRadioButton*>(QStringLiteral("perSheet2"))->setChecked(true);
+        auto* paper = options->findChild<QComboBox*>(QStringLiteral("paper"));
+        paper->setCurrentIndex(paper->findText(QStringLiteral("B4"), Qt::MatchStartsWith));
+    });
+    QVERIFY(!pdf.isEmpty());
     QVERIFY(m_desktop->failures.isEmpty());
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), { pdf });
-    QVERIFY(info.waitForFinished());
-    const QString out = QString::fromUtf8(info.readAllStandardOutput());
-    QVERIFY2(out.contains(QStringLiteral("Pages:           7")), qPrintable(out));
-    QVERIFY2(out.contains(QStringLiteral("612 x 792 pts")), qPrintable(out));
+    const QString out = run(QStringLiteral("pdfinfo"), { pdf });
+    QVERIFY2(out.contains(QStringLiteral("Pages:           4")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("729 x 1032 pts")), qPrintable(out));
+    QCOMPARE(pageHeads(pdf), (QStringList { "壱", "参", "五", "notes" }));
+    const QString text = run(
+        QStringLiteral("pdftotext"), { QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-") });
+    QVERIFY2(
+        text.contains(QStringLiteral("1〜63")) && !text.contains(QStringLiteral("\n1\n")), qPrintable(text));
+
+    // Grey is grey: not a coloured dot on the first sheet.
+    const QString prefix = m_data->root() + QStringLiteral("/grey");
+    run(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
+            QStringLiteral("-l"), QStringLiteral("1"), pdf, prefix });
+    const QImage first(prefix + QStringLiteral(".png"));
+    QVERIFY(!first.isNull());
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            const QColor c = first.pixelColor(x, y);
+            QVERIFY(std::max({ c.red(), c.green(), c.blue() }) - std::min({ c.red(), c.green(), c.blue() })
+                <= 24);
+        }
+    }
+}
+
+void TestHelpAndPrinting::printDialogHonoursCopiesOrderAndRange_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<bool>("reverse");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("pages");
+
+    QTest::addRow("the whole set") << 1 << true << false << 0 << 0
+                                   << QStringList { "壱", "弐", "参", "四", "五", "notes" };
+    QTest::addRow("card 四 again") << 1 << true << false << 4 << 4 << QStringList { "四" };
+    QTest::addRow("reversed") << 1 << true << true << 0 << 0
+                              << QStringList { "notes", "五", "四", "参", "弐", "壱" };
+    QTest::addRow("two sets of 弐 to 参, collated")
+        << 2 << true << false << 2 << 3 << QStringList { "弐", "参", "弐", "参" };
+    QTest::addRow("two of each of 弐 to 参")
+        << 2 << false << false << 2 << 3 << QStringList { "弐", "弐", "参", "参" };
+    QTest::addRow("three of 五 to the notes, reversed")
+        << 3 << true << true << 5 << 6 << QStringList { "notes", "五", "notes", "五", "notes", "五" };
+}
+
+// The dialog's own controls of copies, their order and the pages, set as a user
+// sets them, shape the pages of the file.
+void TestHelpAndPrinting::printDialogHonoursCopiesOrderAndRange()
+{
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(bool, reverse);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, pages);
+    const QString pdf = printToFile([&](QDialog* dialog) {
+        auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
+        options->findChild<QRadioButton*>(QStringLiteral("cards5"))->setChecked(true);
+        options->findChild<QRadioButton*>(QStringLiteral("numberCards"))->setChecked(true);
+        options->findChild<QRadioButton*>(QStringLiteral("perSheet1"))->setChecked(true);
+        inDialog<QSpinBox>(dialog, "copies")->setValue(copies);
+        inDialog<QCheckBox>(dialog, "collate")->setChecked(collate);
+        inDialog<QCheckBox>(dialog, "reverse")->setChecked(reverse);
+        if (from > 0) {
+            inDialog<QRadioButton>(dialog, "printRange")->setChecked(true);
+            inDialog<QSpinBox>(dialog, "from")->setValue(from);
+            inDialog<QSpinBox>(dialog, "to")->setValue(to);
+        } else {
+            inDialog<QRadioButton>(dialog, "printAll")->setChecked(true);
+        }
+        QCOMPARE(inDialog<QSpinBox>(dialog, "to")->maximum(), 6);
+    });
+    QVERIFY(!pdf.isEmpty());
+    QVERIFY(m_desktop->failures.isEmpty());
+    QCOMPARE(pageHeads(pdf), pages);
+}
+
+// The next opening shows what the last one chose: the set, the face, the colours,
+// the paper, the layout and the file.
+void TestHelpAndPrinting::printDialogKeepsTheLastChoices()
+{
+    const QString pdf = printToFile([](QDialog* dialog) {
+        auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
+        options->findChild<QRadioButton*>(QStringLiteral("cards7"))->setChecked(true);
+        options->findChild<QRadioButton*>(QStringLiteral("dotCards"))->setChecked(true);
+        options->findChild<QRadioButton*>(QStringLiteral("inkSaving"))->setChecked(true);
+        options->findChild<QRadioButton*>(QStringLiteral("perSheet4"))->setChecked(true);
+        auto* paper = options->findChild<QComboBox*>(QStringLiteral("paper"));
+        paper->setCurrentIndex(paper->findText(QStringLiteral("A3"), Qt::MatchStartsWith));
+    });
+    QVERIFY(!pdf.isEmpty());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    QStringList shown;
+    int sheets = 0;
+    withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
+        [&](QDialog* dialog) {
+            auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
+            for (auto* button : options->findChildren<QRadioButton*>()) {
+                if (button->isChecked())
+                    shown << button->objectName();
+            }
+            shown << options->findChild<QComboBox*>(QStringLiteral("paper"))
+                         ->currentText()
+                         .section(QLatin1Char(' '), 0, 0);
+            shown << inDialog<QLineEdit>(dialog, "filename")->text();
+            shown << inDialog<QComboBox>(dialog, "printers")->currentText();
+            sheets = inDialog<QSpinBox>(dialog, "to")->maximum();
+            dialog->reject();
+        });
+    QCOMPARE(shown,
+        (QStringList { "cards7", "dotCards", "inkSaving", "perSheet4", "A3", pdf,
+            QCoreApplication::translate("QPrintDialog", "Print to File (PDF)") }));
+    QCOMPARE(sheets, 3);
 }
 
 void TestHelpAndPrinting::contextMenuOffersBoth_data()
@@ -507,7 +709,7 @@ void TestHelpAndPrinting::contextMenuOffersBoth()
 void TestHelpAndPrinting::nothingWhileTheAboutWindowIsOpen()
 {
     m_window->findChild<QAction*>(QStringLiteral("Info(0)"))->trigger();
-    QPointer<suujimikke::Form2> about = m_window->aboutWindow();
+    QPointer<suujimikke::AboutWindow> about = m_window->aboutWindow();
     QVERIFY(about);
     QVERIFY(!m_window->isEnabled());
 

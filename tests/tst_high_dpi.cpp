@@ -4,8 +4,8 @@
 #include "fake_desktop.h"
 #include "main_window_driver.h"
 
-#include "about_window/form2.h"
-#include "main_window/form1.h"
+#include "about_window/about_window.h"
+#include "main_window/main_window.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,7 +13,7 @@
 
 #include <memory>
 
-using suujimikke::Form1;
+using suujimikke::MainWindow;
 
 namespace {
 
@@ -41,7 +41,7 @@ void TestHighDpi::picturesComeFromTheirDoubleSizeDrawings()
 {
     QCOMPARE(qApp->devicePixelRatio(), 2.0);
     FakeDesktop desktop;
-    Form1 window(desktop);
+    MainWindow window(desktop);
     const MainWindowDriver user(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -57,7 +57,7 @@ void TestHighDpi::picturesComeFromTheirDoubleSizeDrawings()
     QCOMPARE(firstCell->pixmap().devicePixelRatio(), 2.0);
     QCOMPARE(shownIn(firstCell), doubleSize(QStringLiteral("number-1")));
 
-    std::unique_ptr<suujimikke::Form2> about(user.openAbout());
+    std::unique_ptr<suujimikke::AboutWindow> about(user.openAbout());
     QVERIFY(about);
     const auto* banner = about->findChild<QLabel*>(QStringLiteral("Picture2"));
     QCOMPARE(shownIn(banner), doubleSize(QStringLiteral("name-banner")));

@@ -4,8 +4,8 @@
 // too small for its place.
 #include "fake_desktop.h"
 
-#include "about_window/form2.h"
-#include "main_window/form1.h"
+#include "about_window/about_window.h"
+#include "main_window/main_window.h"
 #include "widgets/screen_placement.h"
 
 #include <QApplication>
@@ -17,8 +17,8 @@
 
 #include <memory>
 
-using suujimikke::Form1;
-using suujimikke::Form2;
+using suujimikke::AboutWindow;
+using suujimikke::MainWindow;
 
 namespace {
 
@@ -105,7 +105,6 @@ private:
     // in force; `themeAfterwards`, when given, is applied once both are shown.
     QPair<QImage, QImage> grabBoth(const Theme* themeAfterwards = nullptr);
 
-    QStyle* m_defaultStyle = nullptr;
     QPalette m_defaultPalette;
     QFont m_defaultFont;
     QPair<QImage, QImage> m_plain;
@@ -130,12 +129,12 @@ void TestLook::cleanup()
 QPair<QImage, QImage> TestLook::grabBoth(const Theme* themeAfterwards)
 {
     FakeDesktop desktop;
-    Form1 main(desktop);
+    MainWindow main(desktop);
     main.show();
     if (!QTest::qWaitForWindowExposed(&main))
         return {};
     main.findChild<QAction*>(QStringLiteral("Info(0)"))->trigger();
-    std::unique_ptr<Form2> about(main.aboutWindow());
+    std::unique_ptr<AboutWindow> about(main.aboutWindow());
     if (!about || !QTest::qWaitForWindowExposed(about.get()))
         return {};
     // A disabled main window looks as an enabled one, so it is grabbed as it is.
@@ -210,7 +209,7 @@ void TestLook::placementKeepsTheWindowOnScreen()
 void TestLook::mainWindowOpensWhollyOnASmallScreen()
 {
     FakeDesktop desktop;
-    Form1 main(desktop);
+    MainWindow main(desktop);
     main.moveToOpeningPlace();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));

@@ -1,9 +1,7 @@
-#include "data_directory.h"
-#include "fake_desktop.h"
-#include "main_window_driver.h"
+#include "main_window_fixture.h"
 
-#include "about_window/form2.h"
-#include "main_window/form1.h"
+#include "about_window/about_window.h"
+#include "main_window/main_window.h"
 #include "pictures/built_in_pictures.h"
 
 #include <QAbstractButton>
@@ -34,7 +32,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using suujimikke::Form1;
+using suujimikke::MainWindow;
 
 namespace {
 
@@ -95,14 +93,11 @@ private:
 
 } // namespace
 
-class TestMainWindow : public QObject
+class TestMainWindow : public MainWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void opensInItsStartingState();
     void controlsStandWhereTheLayoutPutsThem_data();
@@ -142,37 +137,8 @@ private slots:
     void startsWithoutDataDirectory();
 
 private:
-    template<typename T = QWidget> T* control(const QString& name) const { return m_user->control<T>(name); }
     QPushButton* button(const QString& name) const { return m_user->button(name); }
-
-    std::unique_ptr<DataDirectory> m_data;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<Form1> m_window;
-    std::unique_ptr<MainWindowDriver> m_user;
 };
-
-void TestMainWindow::initTestCase()
-{
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-}
-
-void TestMainWindow::init()
-{
-    m_data = std::make_unique<DataDirectory>();
-    m_desktop = std::make_unique<FakeDesktop>();
-    m_window = std::make_unique<Form1>(*m_desktop);
-    m_user = std::make_unique<MainWindowDriver>(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-}
-
-void TestMainWindow::cleanup()
-{
-    m_user.reset();
-    m_window.reset();
-    m_desktop.reset();
-    m_data.reset();
-}
 
 void TestMainWindow::opensInItsStartingState()
 {
@@ -490,8 +456,8 @@ void TestMainWindow::exitEndsTheProgram()
     QVERIFY(m_desktop->failures.isEmpty());
 }
 
-// While the about window is open the main window takes no input, yet nothing in it
-// greys out: not the pictures, the buttons, the tabs or the menu.
+// The window has a minimise box and no maximise box; a maximise request leaves it
+// at its fixed size, and it comes back from the task bar as it was.
 void TestMainWindow::canBeMinimisedButNeitherMaximisedNorResized()
 {
     const QSize size = m_window->size();
@@ -538,6 +504,8 @@ void TestMainWindow::neverFillsTheScreen()
     QCOMPARE(m_window->pos(), place);
 }
 
+// While the about window is open the main window takes no input, yet nothing in it
+// greys out: not the pictures, the buttons, the tabs or the menu.
 void TestMainWindow::keepsItsLookWhileDisabled()
 {
     m_user->answer(2, 'P');
@@ -985,7 +953,7 @@ void TestMainWindow::startsWithoutDataDirectory()
     m_user.reset();
     m_window.reset();
     QVERIFY(QDir(m_data->root() + QStringLiteral("/data")).removeRecursively());
-    m_window = std::make_unique<Form1>(*m_desktop);
+    m_window = std::make_unique<MainWindow>(*m_desktop);
     m_user = std::make_unique<MainWindowDriver>(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

@@ -499,7 +499,7 @@ void TestPictures::linkCursor()
             if (y >= 24 && y <= 26 && x >= 10 && x <= 22)
                 QCOMPARE(pixel, black);
         }
-    QVERIFY(countOf(hand, [white](QRgb c) { return c == white; }) > 0);
+    QVERIFY(countOf(hand, [=](QRgb c) { return c == white; }) > 0);
 }
 
 // data/ holds exactly the 33 result pictures, and number-d-100.gif shows the

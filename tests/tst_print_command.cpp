@@ -2,15 +2,25 @@
 // chosen: the PDF it writes is read back with poppler's tools, page by page.
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 #include <sys/stat.h>
 
 namespace {
+
+// Paper sizes in points as a PDF gives them: B5 and B4 are the Japanese sizes,
+// 182 x 257 and 257 x 364 mm.
+const QHash<QString, QSizeF> kPaperPoints { { "A4", { 595, 842 } }, { "B5", { 516, 729 } },
+    { "B4", { 729, 1032 } }, { "A3", { 842, 1191 } }, { "Letter", { 612, 792 } } };
 
 struct Run
 {
@@ -26,10 +36,13 @@ class TestPrintCommand : public QObject
 private slots:
     void initTestCase();
 
-    void printsEveryCardOnItsOwnPage_data();
-    void printsEveryCardOnItsOwnPage();
+    void everySheetHoldsExactlyItsCards_data();
+    void everySheetHoldsExactlyItsCards();
+    void figuresStandOutForEveryReader_data();
+    void figuresStandOutForEveryReader();
     void paperIsTheOneAskedFor_data();
     void paperIsTheOneAskedFor();
+    void cannotWriteWithEveryOption();
     void replacesARegularFile();
     void refusesWhatCannotBeWritten_data();
     void refusesWhatCannotBeWritten();
@@ -41,7 +54,10 @@ private:
     Run run(const QStringList& arguments) const;
     Run tool(const QString& name, const QStringList& arguments) const;
     int pageCount(const QString& pdf) const;
-    QImage page(const QString& pdf, int number) const;
+    QSizeF pageSize(const QString& pdf) const;
+    QStringList pageWords(const QString& pdf, int page, const QRect& area = {}) const;
+    QImage page(const QString& pdf, int number, int resolution = 20) const;
+    int brightGreenSpots(const QString& pdf, int number, const QRect& area, const QSizeF& size) const;
 
     QTemporaryDir m_runtime;
     QTemporaryDir m_dir;
@@ -91,54 +107,148 @@ int TestPrintCommand::pageCount(const QString& pdf) const
     return pages.hasMatch() ? pages.captured(1).toInt() : -1;
 }
 
-QImage TestPrintCommand::page(const QString& pdf, int number) const
+QSizeF TestPrintCommand::pageSize(const QString& pdf) const
+{
+    const QRegularExpressionMatch size = QRegularExpression(
+        QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"), QRegularExpression::MultilineOption)
+                                             .match(tool(QStringLiteral("pdfinfo"), { pdf }).out);
+    return size.hasMatch() ? QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) : QSizeF();
+}
+
+// The words of one page, or of an area of it in points, as a reader copies them.
+QStringList TestPrintCommand::pageWords(const QString& pdf, int page, const QRect& area) const
+{
+    QStringList arguments { QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+        QString::number(page) };
+    if (!area.isNull()) {
+        // Laid out, so that the numbers come row by row as they stand.
+        arguments << QStringLiteral("-layout") << QStringLiteral("-x") << QString::number(area.x())
+                  << QStringLiteral("-y") << QString::number(area.y()) << QStringLiteral("-W")
+                  << QString::number(area.width()) << QStringLiteral("-H") << QString::number(area.height());
+    }
+    const Run text = tool(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-"));
+    return text.out.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+QImage TestPrintCommand::page(const QString& pdf, int number, int resolution) const
 {
     const QString prefix = m_dir.filePath(QStringLiteral("page"));
     tool(QStringLiteral("pdftoppm"),
-        { QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
-            QStringLiteral("-f"), QString::number(number), QStringLiteral("-l"), QString::number(number), pdf,
-            prefix });
+        { QStringLiteral("-r"), QString::number(resolution), QStringLiteral("-singlefile"),
+            QStringLiteral("-png"), QStringLiteral("-f"), QString::number(number), QStringLiteral("-l"),
+            QString::number(number), pdf, prefix });
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
-void TestPrintCommand::printsEveryCardOnItsOwnPage_data()
+// The separate bright green spots in an area of a page given in points: the dots
+// of a dot card in colour.
+int TestPrintCommand::brightGreenSpots(
+    const QString& pdf, int number, const QRect& area, const QSizeF& size) const
+{
+    const QImage image = page(pdf, number, 40);
+    const qreal scale = image.width() / size.width();
+    const QRect pixels = QRect(QPoint(qRound(area.left() * scale), qRound(area.top() * scale)),
+        QSize(qRound(area.width() * scale), qRound(area.height() * scale)))
+                             .intersected(image.rect());
+    const auto green = [&image](QPoint p) {
+        const QColor c = image.pixelColor(p);
+        return c.green() > 180 && c.red() < 120 && c.blue() < 120;
+    };
+    QSet<quint64> seen;
+    int spots = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QPoint start(x, y);
+            if (!green(start) || seen.contains(quint64(y) << 32 | quint32(x)))
+                continue;
+            ++spots;
+            QList<QPoint> todo { start };
+            seen.insert(quint64(y) << 32 | quint32(x));
+            while (!todo.isEmpty()) {
+                const QPoint p = todo.takeLast();
+                for (const QPoint step : { QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1) }) {
+                    const QPoint next = p + step;
+                    const quint64 key = quint64(next.y()) << 32 | quint32(next.x());
+                    if (pixels.contains(next) && !seen.contains(key) && green(next)) {
+                        seen.insert(key);
+                        todo << next;
+                    }
+                }
+            }
+        }
+    }
+    return spots;
+}
+
+void TestPrintCommand::everySheetHoldsExactlyItsCards_data()
 {
     QTest::addColumn<int>("cards");
-    QTest::addColumn<bool>("inkSaving");
-    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<int>("perSheet");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("colours");
+    QTest::addColumn<bool>("dots");
 
-    const QStringList captions { "壱", "弐", "参", "四", "五", "六", "七" };
+    // Every deck in every layout, the papers and colours taking turns.
+    const QStringList papers { "A4", "B5", "B4", "A3", "Letter" };
+    const QStringList colours { "colour", "--grayscale", "--ink-saving" };
+    int turn = 0;
     for (int cards : { 5, 6, 7 }) {
-        QTest::addRow("%d cards in colour", cards) << cards << false << captions.mid(0, cards);
-        QTest::addRow("%d cards ink-saving", cards) << cards << true << captions.mid(0, cards);
+        for (int perSheet : { 1, 2, 4 }) {
+            const QString paper = papers[turn % papers.size()];
+            const QString colour = colours[turn % colours.size()];
+            QTest::addRow(
+                "%d cards, %d a sheet, %s, %s", cards, perSheet, qPrintable(paper), qPrintable(colour))
+                << cards << perSheet << paper << colour << false;
+            ++turn;
+        }
+        const int perSheet = cards == 5 ? 2 : cards == 6 ? 4 : 1;
+        QTest::addRow("%d dot cards, %d a sheet", cards, perSheet)
+            << cards << perSheet << papers[cards - 5] << QStringLiteral("colour") << true;
     }
 }
 
-// Each card's page holds its caption and exactly the numbers whose binary digit of
-// that card is 1, in ascending order; one page for the performer follows.
-void TestPrintCommand::printsEveryCardOnItsOwnPage()
+// Each card, found in its place on its sheet, holds its caption, its reading, its
+// set's range and exactly the numbers whose binary digit of that card is 1, in
+// ascending order; a dot card holds no number and its 2^(k-1) dots. Then one page
+// for the performer, whose example and table agree with the cards as printed.
+void TestPrintCommand::everySheetHoldsExactlyItsCards()
 {
     QFETCH(int, cards);
-    QFETCH(bool, inkSaving);
-    QFETCH(QStringList, captions);
+    QFETCH(int, perSheet);
+    QFETCH(QString, paper);
+    QFETCH(QString, colours);
+    QFETCH(bool, dots);
 
     const QString pdf = m_dir.filePath(QStringLiteral("cards.pdf"));
     QStringList arguments { QStringLiteral("--print-cards"), pdf, QStringLiteral("--cards"),
-        QString::number(cards) };
-    if (inkSaving)
-        arguments << QStringLiteral("--ink-saving");
+        QString::number(cards), QStringLiteral("--per-sheet"), QString::number(perSheet),
+        QStringLiteral("--paper"), paper };
+    if (colours.startsWith(QLatin1String("--")))
+        arguments << colours;
+    if (dots)
+        arguments << QStringLiteral("--dot-cards");
     const Run printed = run(arguments);
     QCOMPARE(printed.status, 0);
     QCOMPARE(printed.err, QString());
     QCOMPARE(printed.out, QString());
-    QCOMPARE(pageCount(pdf), cards + 1);
+    const int sheets = (cards + perSheet - 1) / perSheet;
+    QCOMPARE(pageCount(pdf), sheets + 1);
+    const QSizeF size = pageSize(pdf);
+    QCOMPARE(size, kPaperPoints.value(paper));
 
+    const QStringList captions { "壱", "弐", "参", "四", "五", "六", "七" };
+    const QStringList readings { "いち", "に", "さん", "よん", "ご", "ろく", "なな" };
     const int largest = (1 << cards) - 1;
+    QList<QList<int>> cardNumbers;
     for (int card = 1; card <= cards; ++card) {
-        const Run text = tool(QStringLiteral("pdftotext"),
-            { QStringLiteral("-f"), QString::number(card), QStringLiteral("-l"), QString::number(card), pdf,
-                QStringLiteral("-") });
-        QCOMPARE(text.status, 0);
+        const int sheet = (card - 1) / perSheet + 1;
+        const int place = (card - 1) % perSheet;
+        // The halves one above the other, the quarters row by row.
+        const int width = int(size.width()) / (perSheet == 4 ? 2 : 1);
+        const int height = int(size.height()) / (perSheet == 1 ? 1 : 2);
+        const QRect area((perSheet == 4 ? place % 2 : 0) * width,
+            (perSheet == 4 ? place / 2 : place) * height, width, height);
+        const QStringList words = pageWords(pdf, sheet, area);
         QList<int> expected;
         for (int n = 1; n <= largest; ++n) {
             if (QString::number(n, 2).rightJustified(cards, QLatin1Char('0'))[cards - card]
@@ -146,66 +256,197 @@ void TestPrintCommand::printsEveryCardOnItsOwnPage()
                 expected << n;
         }
         QList<int> found;
-        for (const QString& word :
-            text.out.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        QStringList named;
+        for (const QString& word : words) {
             bool number = false;
             const int n = word.toInt(&number);
             if (number)
                 found << n;
             else
-                QCOMPARE(word, captions[card - 1]);
+                named << word;
         }
-        QCOMPARE(found, expected);
+        QCOMPARE(named,
+            (QStringList { captions[card - 1], readings[card - 1], QStringLiteral("1〜%1").arg(largest) }));
+        if (dots) {
+            QCOMPARE(found, QList<int>());
+            if (colours == QLatin1String("colour"))
+                QCOMPARE(brightGreenSpots(pdf, sheet, area, size), 1 << (card - 1));
+        } else {
+            QCOMPARE(found, expected);
+        }
+        cardNumbers << found;
     }
-    const Run notes = tool(QStringLiteral("pdftotext"),
-        { QStringLiteral("-f"), QString::number(cards + 1), QStringLiteral("-l"), QString::number(cards + 1),
-            pdf, QStringLiteral("-") });
-    QVERIFY(notes.out.contains(QStringLiteral("1 から %1 まで").arg(largest)));
 
-    // The first card as drawn: red cells in colour; in ink-saving nothing but grey
-    // tones, and mostly white paper.
-    const QImage first = page(pdf, 1);
+    const QString notes = pageWords(pdf, sheets + 1).join(QString());
+    QVERIFY2(notes.contains(QStringLiteral("1から%1まで").arg(largest)), qPrintable(notes));
+    for (const QString& reading : readings.mid(0, cards))
+        QVERIFY2(notes.contains(reading), qPrintable(reading));
+    if (dots) {
+        QVERIFY2(notes.contains(QStringLiteral("点のカードで2進数")), qPrintable(notes));
+        return;
+    }
+    // The answer is on each card answered "ある", not on every card, and a total
+    // of 0 is explained.
+    QVERIFY2(notes.contains(QStringLiteral("「ある」と答えたカードのどれにも答えの数が書いてある")),
+        qPrintable(notes));
+    QVERIFY2(!notes.contains(QStringLiteral("どのカードにも答え")), qPrintable(notes));
+    QVERIFY2(notes.contains(QStringLiteral("合計が0のとき（どのカードも「ない」）")), qPrintable(notes));
+    // The worked example: its cards are those the number stands on, as printed.
+    const QRegularExpressionMatch example = QRegularExpression(
+        QStringLiteral("相手の数が(\\d+)なら、「ある」と答えるのは(.+?)のカードです。(.+?)=(\\d+)。"))
+                                                .match(notes);
+    QVERIFY2(example.hasMatch(), qPrintable(notes));
+    const int number = example.captured(1).toInt();
+    QCOMPARE(example.captured(4).toInt(), number);
+    int sum = 0;
+    for (const QString& term : example.captured(3).split(QLatin1Char('+')))
+        sum += term.toInt();
+    QCOMPARE(sum, number);
+    for (int card = 1; card <= cards; ++card) {
+        QCOMPARE(example.captured(2).contains(QStringLiteral("「%1」").arg(captions[card - 1])),
+            cardNumbers[card - 1].contains(number));
+    }
+}
+
+// Relative luminance of an sRGB colour, and of the colour as a reader with
+// deuteranopia, the commonest red-green colour blindness, sees it (the simulation
+// of Machado, Oliveira and Fernandes, 2009, at full severity, on linear RGB).
+double luminance(const QColor& colour, bool deuteranopia)
+{
+    const auto linear
+        = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    double r = linear(colour.redF());
+    double g = linear(colour.greenF());
+    double b = linear(colour.blueF());
+    if (deuteranopia) {
+        const double sr = 0.367322 * r + 0.860646 * g - 0.227968 * b;
+        const double sg = 0.280085 * r + 0.672501 * g + 0.047413 * b;
+        const double sb = -0.011820 * r + 0.042940 * g + 0.968881 * b;
+        r = std::clamp(sr, 0.0, 1.0);
+        g = std::clamp(sg, 0.0, 1.0);
+        b = std::clamp(sb, 0.0, 1.0);
+    }
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+double contrast(const QColor& a, const QColor& b, bool deuteranopia)
+{
+    const double la = luminance(a, deuteranopia);
+    const double lb = luminance(b, deuteranopia);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void TestPrintCommand::figuresStandOutForEveryReader_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addRow("colour") << QString();
+    QTest::addRow("grey") << "--grayscale";
+    QTest::addRow("ink-saving") << "--ink-saving";
+}
+
+// The colours of the first card as printed, measured on the page: the cells' and
+// the figures' (the commonest colour of the grid, and the commonest light one).
+// Their contrast is at least 3:1, also as seen with deuteranopia. Grey has no
+// colour at all; ink-saving leaves most of the paper white.
+void TestPrintCommand::figuresStandOutForEveryReader()
+{
+    QFETCH(QString, option);
+    const QString pdf = m_dir.filePath(QStringLiteral("colours.pdf"));
+    QStringList arguments { QStringLiteral("--print-cards"), pdf, QStringLiteral("--paper"),
+        QStringLiteral("A4") };
+    if (!option.isEmpty())
+        arguments << option;
+    QCOMPARE(run(arguments).status, 0);
+    const QImage first = page(pdf, 1, 50);
     QVERIFY(!first.isNull());
-    int red = 0;
+
+    QHash<QRgb, int> counts;
     int coloured = 0;
     int white = 0;
-    for (int y = 0; y < first.height(); ++y) {
-        for (int x = 0; x < first.width(); ++x) {
+    for (int y = first.height() / 5; y < first.height() * 9 / 10; ++y) {
+        for (int x = first.width() / 10; x < first.width() * 9 / 10; ++x) {
             const QColor c = first.pixelColor(x, y);
-            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            ++counts[c.rgb()];
             coloured
                 += std::max({ c.red(), c.green(), c.blue() }) - std::min({ c.red(), c.green(), c.blue() })
                 > 24;
             white += c.lightness() > 245;
         }
     }
-    const int area = first.width() * first.height();
-    if (inkSaving) {
+    const int area
+        = (first.height() * 9 / 10 - first.height() / 5) * (first.width() * 9 / 10 - first.width() / 10);
+    if (option == QLatin1String("--ink-saving")) {
         QCOMPARE(coloured, 0);
-        QVERIFY2(white > area * 8 / 10, qPrintable(QString::number(double(white) / area)));
-    } else {
-        QVERIFY2(red > area / 10, qPrintable(QString::number(double(red) / area)));
+        QVERIFY2(white > area * 3 / 4, qPrintable(QString::number(double(white) / area)));
+        return;
+    }
+    if (option == QLatin1String("--grayscale"))
+        QCOMPARE(coloured, 0);
+    QRgb cell = 0;
+    QRgb figure = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (!cell || it.value() > counts[cell])
+            cell = it.key();
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const QColor c(it.key());
+        if (luminance(c, false) > 0.4 && c.lightness() < 240 && (!figure || it.value() > counts[figure]))
+            figure = it.key();
+    }
+    QVERIFY(cell && figure);
+    const double normal = contrast(QColor(cell), QColor(figure), false);
+    const double deuteranopia = contrast(QColor(cell), QColor(figure), true);
+    qInfo("cells %s, figures %s: contrast %.2f:1, with deuteranopia %.2f:1", qPrintable(QColor(cell).name()),
+        qPrintable(QColor(figure).name()), normal, deuteranopia);
+    QVERIFY(normal >= 3);
+    QVERIFY(deuteranopia >= 3);
+    if (option.isEmpty()) {
+        // The grid reaches down to the margin of 15 mm, but for the panel's border
+        // and a cell's gap: no empty band under it.
+        int lowest = 0;
+        for (int y = 0; y < first.height(); ++y) {
+            for (int x = 0; x < first.width(); ++x)
+                lowest = first.pixelColor(x, y).rgb() == cell ? y : lowest;
+        }
+        const double below = (first.height() - 1 - lowest) * 25.4 / 50;
+        QVERIFY2(below < 25, qPrintable(QStringLiteral("%1 mm under the grid").arg(below)));
+        // Still the screen's look: red cells, green figures.
+        QVERIFY(qRed(cell) > 150 && qGreen(cell) < 40);
+        QVERIFY(qGreen(figure) > 200 && qRed(figure) < 60);
+        QVERIFY2(counts[cell] > area / 3, qPrintable(QString::number(double(counts[cell]) / area)));
     }
 }
 
 void TestPrintCommand::paperIsTheOneAskedFor_data()
 {
     QTest::addColumn<QString>("paper");
-    QTest::addColumn<QString>("size");
-    QTest::addRow("A4") << "A4"
-                        << "595 x 842 pts (A4)";
-    QTest::addRow("Letter") << "letter"
-                            << "612 x 792 pts (letter)";
+    QTest::addColumn<QString>("named");
+    for (const char* paper : { "A4", "B5", "B4", "A3", "Letter" })
+        QTest::addRow("%s", paper) << paper << paper;
+    QTest::addRow("letter, any case") << "letter"
+                                      << "Letter";
+    QTest::addRow("b5, any case") << "b5"
+                                  << "B5";
 }
 
 void TestPrintCommand::paperIsTheOneAskedFor()
 {
     QFETCH(QString, paper);
-    QFETCH(QString, size);
+    QFETCH(QString, named);
     const QString pdf = m_dir.filePath(QStringLiteral("paper.pdf"));
     QCOMPARE(run({ QStringLiteral("--print-cards"), pdf, QStringLiteral("--paper"), paper }).status, 0);
-    QVERIFY(
-        tool(QStringLiteral("pdfinfo"), { pdf }).out.contains(QStringLiteral("Page size:       ") + size));
+    QCOMPARE(pageSize(pdf), kPaperPoints.value(named));
+}
+
+// The new options change nothing of what cannot be written.
+void TestPrintCommand::cannotWriteWithEveryOption()
+{
+    const Run refused = run({ QStringLiteral("--print-cards"), m_dir.path(), QStringLiteral("--dot-cards"),
+        QStringLiteral("--grayscale"), QStringLiteral("--paper"), QStringLiteral("B4"),
+        QStringLiteral("--per-sheet"), QStringLiteral("4"), QStringLiteral("--cards"), QStringLiteral("7") });
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("cannot write the cards to")), qPrintable(refused.err));
+    QCOMPARE(refused.out, QString());
 }
 
 void TestPrintCommand::replacesARegularFile()
@@ -277,7 +518,15 @@ void TestPrintCommand::wrongCommandLinesAreExplained_data()
     QTest::addRow("cards alone") << QStringList { "--cards", "6" } << "go with --print-cards";
     QTest::addRow("ink-saving alone") << QStringList { "--ink-saving" } << "go with --print-cards";
     QTest::addRow("other paper") << QStringList { "--print-cards", "x.pdf", "--paper", "A5" }
-                                 << "--paper takes A4 or Letter, not \"A5\"";
+                                 << "--paper takes A4, B5, B4, A3 or Letter, not \"A5\"";
+    QTest::addRow("three a sheet") << QStringList { "--print-cards", "x.pdf", "--per-sheet", "3" }
+                                   << "--per-sheet takes 1, 2 or 4, not \"3\"";
+    QTest::addRow("per-sheet not a number") << QStringList { "--print-cards", "x.pdf", "--per-sheet=two" }
+                                            << "--per-sheet takes 1, 2 or 4, not \"two\"";
+    QTest::addRow("grey and ink-saving") << QStringList { "--print-cards", "x.pdf", "--grayscale",
+        "--ink-saving" } << "--ink-saving and --grayscale exclude each other";
+    QTest::addRow("dot cards alone") << QStringList { "--dot-cards" } << "go with --print-cards";
+    QTest::addRow("per-sheet alone") << QStringList { "--per-sheet", "2" } << "go with --print-cards";
     QTest::addRow("unknown option") << QStringList { "--print-cards", "x.pdf", "--colour" }
                                     << "Unknown option 'colour'";
     QTest::addRow("stray argument") << QStringList { "--print-cards", "x.pdf", "y.pdf" }
@@ -299,8 +548,8 @@ void TestPrintCommand::helpAndVersion()
 {
     const Run help = run({ QStringLiteral("--help") });
     QCOMPARE(help.status, 0);
-    for (const char* option :
-        { "--print-cards <FILE.pdf>", "--cards <5|6|7>", "--ink-saving", "--paper", "--version" })
+    for (const char* option : { "--print-cards <FILE.pdf>", "--cards <5|6|7>", "--dot-cards", "--ink-saving",
+             "--grayscale", "--paper <A4|B5|B4|A3|Letter>", "--per-sheet <1|2|4>", "--version" })
         QVERIFY2(help.out.contains(QLatin1String(option)), option);
     QCOMPARE(help.err, QString());
 

@@ -25,6 +25,20 @@ QRect placeInParent(const QWidget* parent, const TwipsRect& place)
     return placeInParent(parent, toPixels(place));
 }
 
+namespace {
+constexpr char kDrawsItself[] = "suujimikke_drawsItself";
+}
+
+void markDrawsItself(QWidget& widget)
+{
+    widget.setProperty(kDrawsItself, true);
+}
+
+bool drawsItself(const QWidget& widget)
+{
+    return widget.property(kDrawsItself).toBool();
+}
+
 bool swallowsToolTip(QWidget& widget, QEvent* event)
 {
     if (event->type() != QEvent::ToolTip || !widget.toolTip().isEmpty())

@@ -24,4 +24,9 @@ void setBackground(QWidget& widget, const QColor& colour);
 // a classic control instead shows nothing. True when the event was taken.
 bool swallowsToolTip(QWidget& widget, QEvent* event);
 
+// A control that paints itself whole (a picture box, a frame, a line) needs no
+// style: the classic look leaves it on the application's and saves it a polish.
+void markDrawsItself(QWidget& widget);
+bool drawsItself(const QWidget& widget);
+
 } // namespace suujimikke

@@ -1,10 +1,8 @@
 #include "widgets/classic_look.h"
 
+#include "widgets/classic_control.h"
 #include "widgets/classic_style.h"
 #include "widgets/fonts.h"
-#include "widgets/line.h"
-#include "widgets/picture_box.h"
-#include "widgets/plain_frame.h"
 
 #include <QWidget>
 
@@ -61,9 +59,8 @@ void adoptClassicLook(QWidget& window, const QPalette& palette)
     style->setParent(&window);
     window.setStyle(style);
     for (QWidget* control : window.findChildren<QWidget*>()) {
-        const bool drawsItself = qobject_cast<PictureBox*>(control) || qobject_cast<PlainFrame*>(control)
-            || qobject_cast<Line*>(control) || control->metaObject() == &QWidget::staticMetaObject;
-        if (!drawsItself)
+        const bool plainPanel = control->metaObject() == &QWidget::staticMetaObject;
+        if (!plainPanel && !drawsItself(*control))
             control->setStyle(style);
     }
 }

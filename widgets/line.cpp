@@ -20,6 +20,7 @@ Line::Line(QWidget* parent, const QString& name, QPoint from, QPoint to, const Q
     // Like every other control, measured from inside the parent's border.
     setGeometry(placeInParent(parent, span));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    markDrawsItself(*this);
 }
 
 void Line::paintEvent(QPaintEvent*)

@@ -15,6 +15,7 @@ PictureBox::PictureBox(
     setGeometry(placeInParent(parent, place));
     setBackground(*this, background);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    markDrawsItself(*this);
     if (border == Border::Sunken) {
         setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
         setLineWidth(2);

@@ -10,6 +10,7 @@ PlainFrame::PlainFrame(QWidget* parent, const QString& name, const TwipsRect& pl
     setObjectName(name);
     setGeometry(placeInParent(parent, place));
     setBackground(*this, background);
+    markDrawsItself(*this);
 }
 
 bool PlainFrame::event(QEvent* event)

@@ -1,5 +1,5 @@
-// Form2, the about window: emblem, name banner, version, copyright and the home-page
-// link, kept above other windows while it is open. It owns its controls, deletes
+// The about window: emblem, name banner, version, copyright and the home-page link,
+// kept above other windows while it is open. It owns its controls, deletes
 // itself when closed and gives the main window its input back first.
 #pragma once
 
@@ -17,13 +17,13 @@ class Desktop;
 class PictureBox;
 class PlainFrame;
 
-class Form2 : public QWidget
+class AboutWindow : public QWidget
 {
     Q_OBJECT
 public:
     // Creates the window from its layout, keeps it above others and shows it
     // without waiting and without an owner. `mainWindow` is enabled again on close.
-    static Form2* open(Desktop& desktop, QWidget& mainWindow);
+    static AboutWindow* open(Desktop& desktop, QWidget& mainWindow);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -32,13 +32,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Form2(Desktop& desktop, QWidget& mainWindow);
+    AboutWindow(Desktop& desktop, QWidget& mainWindow);
 
-    void Form_Load();
-    void Label1_MouseMove();
-    void Frame1_MouseMove();
-    void Label1_Click();
-    void Command1_Click();
+    void keepAboveOthers();
+    void pointAtLink();
+    void leaveLink();
+    void openHomePage();
+    void dismiss();
 
     void buildLink();
     void setFocusOrder();
@@ -52,14 +52,14 @@ private:
     // costs nothing should it ever go first.
     QPointer<QWidget> m_mainWindow;
 
-    PictureBox* m_Picture1 = nullptr;
-    PictureBox* m_Picture3 = nullptr;
-    PictureBox* m_Picture2 = nullptr;
-    QLabel* m_Label3 = nullptr;
-    QLabel* m_Label2 = nullptr;
-    PlainFrame* m_Frame1 = nullptr;
-    QLabel* m_Label1 = nullptr;
-    QPushButton* m_Command1 = nullptr;
+    PictureBox* m_panel = nullptr;
+    PictureBox* m_emblem = nullptr;
+    PictureBox* m_nameBanner = nullptr;
+    QLabel* m_versionLabel = nullptr;
+    QLabel* m_copyrightLabel = nullptr;
+    PlainFrame* m_linkFrame = nullptr;
+    QLabel* m_link = nullptr;
+    QPushButton* m_okButton = nullptr;
     bool m_linkPressed = false;
 };
 

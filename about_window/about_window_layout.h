@@ -1,12 +1,14 @@
 // The about window's layout: every place and size in twips, every colour as
-// 0x00BBGGRR, every text as the window shows it. Form2 reads them from here only.
+// 0x00BBGGRR, every text as the window shows it. AboutWindow reads them from here only.
+// The controls' names below (Picture1, Label1, Command1...) are their object names,
+// kept exactly as they are: tests, screen readers and this table find controls by them.
 #pragma once
 
 #include "widgets/units.h"
 
 #include <QPoint>
 
-namespace suujimikke::form2 {
+namespace suujimikke::about_layout {
 
 inline constexpr char kCaption[] = "バージョン情報";
 inline constexpr int kInnerWidth = 6015;
@@ -25,6 +27,10 @@ inline constexpr LayoutColour kBannerBackground = 0x00FFFFFF;
 
 // Label3 and Label2.
 inline constexpr TwipsRect kVersionLabel { 4200, 360, 735, 255 };
+// The label reads 1.03 while the program's version (the program file's, --version's
+// and the package's) is 1.02, and both stay so: the label is part of this window's
+// fixed text, which is laid out to the pixel like every other, and the program's
+// version is the one packages and reports go by. Neither is mended into the other.
 inline constexpr char kVersionText[] = "Ver 1.03";
 inline constexpr TwipsRect kCopyrightLabel { 1320, 720, 3255, 255 };
 inline constexpr char kCopyrightText[] = "© 2026 すうじみっけ  GPL-3.0 以降";
@@ -63,4 +69,4 @@ inline constexpr char kOkDescription[] = "バージョン情報を閉じます�
 // Told to the user when no browser could be started.
 inline constexpr char kBrowserFailure[] = "ホームページ「%1」を開けませんでした。\n%2";
 
-} // namespace suujimikke::form2
+} // namespace suujimikke::about_layout

@@ -1,7 +1,7 @@
-// Form1, the main window: the five cards on the tabs of SSTab2, an answer pair per
-// card, the result box Picture100, the three command buttons and the menu item
-// Info(0). The window owns all its controls; the answers live only in the answer
-// buttons and the result only in Picture100.
+// The main window: the five cards on the tabs of the card control, an answer pair
+// per card, the result box, the three command buttons and the about menu item. The
+// window owns all its controls; the answers live only in the answer buttons, and
+// the picture shown only in the result box.
 #pragma once
 
 #include "core/deduction.h"
@@ -21,7 +21,7 @@ namespace suujimikke {
 
 class AnswerFrame;
 class Desktop;
-class Form2;
+class AboutWindow;
 class HelpWindow;
 class PictureBox;
 class TabControl;
@@ -31,33 +31,22 @@ class TabControl;
 QString cardDescription(int card);
 QString resultDescription(ResultCode code);
 
-class Form1 : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit Form1(Desktop& desktop);
-    ~Form1() override;
+    explicit MainWindow(Desktop& desktop);
+    ~MainWindow() override;
 
     // Places the window where it always opens: its inner area at a fixed spot on
-    // the screen, as our layout table in form1_layout.h gives it.
+    // the screen, as our layout table in main_window_layout.h gives it.
     void moveToOpeningPlace();
 
     // The open about window, if any.
-    Form2* aboutWindow() const;
+    AboutWindow* aboutWindow() const;
 
     // The open help window, if any.
     HelpWindow* helpWindow() const;
-
-public slots:
-    void Tansaku_Click();
-    void Command1_Click();
-    void Command3_Click();
-    void Info_Click(int index);
-
-    // Reached by F1, Ctrl+P and the context menu, with no control of their own on
-    // the window; built when first used (form1_extras.cpp).
-    void showHelp();
-    void printCards();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +56,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The four commands: 探索, 戻る, 終了 and the about menu item.
+    void search();
+    void reset();
+    void quit();
+    void showAbout();
+
+    // Reached by F1, Ctrl+P and the context menu, with no control of their own on
+    // the window; what they open is built when first used.
+    void showHelp();
+    void printCards();
+
     void buildCardPage(int tab);
     void showCardPictures(int tab);
     void buildCommands(QWidget* surface);
@@ -79,16 +79,16 @@ private:
     void placeHelpWindow();
 
     Desktop& m_desktop;
-    TabControl* m_SSTab2 = nullptr;
-    std::array<PictureBox*, 5> m_Picture13 {};
+    TabControl* m_cardTabs = nullptr;
+    std::array<PictureBox*, 5> m_cardPanels {};
     std::array<std::array<PictureBox*, 16>, 5> m_cells {};
     std::array<AnswerFrame*, 5> m_answerFrames {};
-    PictureBox* m_Picture100 = nullptr;
-    QPushButton* m_Command3 = nullptr;
-    QPushButton* m_Command1 = nullptr;
-    QPushButton* m_Tansaku = nullptr;
-    QAction* m_Info = nullptr;
-    QPointer<Form2> m_aboutWindow;
+    PictureBox* m_resultBox = nullptr;
+    QPushButton* m_quitButton = nullptr;
+    QPushButton* m_resetButton = nullptr;
+    QPushButton* m_searchButton = nullptr;
+    QAction* m_aboutItem = nullptr;
+    QPointer<AboutWindow> m_aboutWindow;
     WorkingFolder m_workingFolder;
     bool m_iconRequested = false;
     QPointer<HelpWindow> m_helpWindow;

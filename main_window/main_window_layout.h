@@ -1,12 +1,14 @@
 // The main window's layout: every place and size in twips, every colour as
-// 0x00BBGGRR, every text as the window shows it. Form1 reads them from here only.
+// 0x00BBGGRR, every text as the window shows it. MainWindow reads them from here only.
+// The controls' names below (SSTab2, Picture100, Tansaku...) are their object names,
+// kept exactly as they are: tests, screen readers and this table find controls by them.
 #pragma once
 
 #include "widgets/units.h"
 
 #include <array>
 
-namespace suujimikke::form1 {
+namespace suujimikke::main_layout {
 
 inline constexpr char kCaption[] = "すうじみっけ";
 inline constexpr int kInnerWidth = 9960;
@@ -27,7 +29,7 @@ inline constexpr QPoint kLine2To { 0, 15 };
 inline constexpr TwipsRect kTabControl { 0, 0, 7125, 8655 };
 inline constexpr int kTabHeight = 900;
 inline constexpr int kTabLargestWidth = 1410;
-inline constexpr std::array<const char*, 5> kTabCaptions { "壱", "弐", "参", "四", "五" };
+// The tabs' captions are the cards' names, kCardCaptions of core/decks.h.
 inline constexpr double kTabFontPoints = 36;
 inline constexpr LayoutColour kTabCaptionColour = 0x00004000;
 inline constexpr LayoutColour kTabBackground = 0x00C0C0C0;
@@ -111,4 +113,4 @@ inline constexpr CommandLayout kResetButton { "Command1", "戻る", { 7920, 6840
 inline constexpr CommandLayout kSearchButton { "Tansaku", "探索", { 7920, 7800 },
     "該当番号を探索し、上部に表示する。" };
 
-} // namespace suujimikke::form1
+} // namespace suujimikke::main_layout

@@ -1,6 +1,6 @@
-#include "about_window/form2.h"
+#include "about_window/about_window.h"
 
-#include "about_window/form2_layout.h"
+#include "about_window/about_window_layout.h"
 #include "pictures/built_in_pictures.h"
 #include "platform/desktop.h"
 #include "widgets/classic_control.h"
@@ -22,7 +22,7 @@
 
 namespace suujimikke {
 
-using namespace form2;
+using namespace about_layout;
 
 namespace {
 
@@ -39,7 +39,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const TwipsRect& place, 
 
 } // namespace
 
-Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_mainWindow(&mainWindow)
+AboutWindow::AboutWindow(Desktop& desktop, QWidget& mainWindow)
+    : m_desktop(desktop), m_mainWindow(&mainWindow)
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -51,77 +52,77 @@ Form2::Form2(Desktop& desktop, QWidget& mainWindow) : m_desktop(desktop), m_main
     setFixedSize(px(kInnerWidth), px(kInnerHeight));
     setBackground(*this, toQColor(kBackground));
 
-    m_Picture1 = new PictureBox(
+    m_panel = new PictureBox(
         this, QStringLiteral("Picture1"), kPanel, toQColor(kPanelBackground), PictureBox::Border::Sunken);
 
-    m_Picture3 = new PictureBox(m_Picture1, QStringLiteral("Picture3"), kEmblem, toQColor(kEmblemBackground),
-        PictureBox::Border::None);
-    m_Picture3->setPixmap(pictures::emblem());
-    m_Picture3->setAccessibleName(QString::fromUtf8(kEmblemName));
+    m_emblem = new PictureBox(
+        m_panel, QStringLiteral("Picture3"), kEmblem, toQColor(kEmblemBackground), PictureBox::Border::None);
+    m_emblem->setPixmap(pictures::emblem());
+    m_emblem->setAccessibleName(QString::fromUtf8(kEmblemName));
 
-    m_Picture2 = new PictureBox(m_Picture1, QStringLiteral("Picture2"), kBanner, toQColor(kBannerBackground),
-        PictureBox::Border::None);
-    m_Picture2->setPixmap(pictures::nameBanner());
-    m_Picture2->setAccessibleName(QString::fromUtf8(kBannerName));
+    m_nameBanner = new PictureBox(
+        m_panel, QStringLiteral("Picture2"), kBanner, toQColor(kBannerBackground), PictureBox::Border::None);
+    m_nameBanner->setPixmap(pictures::nameBanner());
+    m_nameBanner->setAccessibleName(QString::fromUtf8(kBannerName));
 
-    m_Label3
-        = makeLabel(m_Picture1, QStringLiteral("Label3"), kVersionLabel, QString::fromUtf8(kVersionText));
-    m_Label3->setAccessibleName(QString::fromUtf8(kVersionName));
-    m_Label2
-        = makeLabel(m_Picture1, QStringLiteral("Label2"), kCopyrightLabel, QString::fromUtf8(kCopyrightText));
+    m_versionLabel
+        = makeLabel(m_panel, QStringLiteral("Label3"), kVersionLabel, QString::fromUtf8(kVersionText));
+    m_versionLabel->setAccessibleName(QString::fromUtf8(kVersionName));
+    m_copyrightLabel
+        = makeLabel(m_panel, QStringLiteral("Label2"), kCopyrightLabel, QString::fromUtf8(kCopyrightText));
 
-    new Line(m_Picture1, QStringLiteral("Line1"), kLine1From, kLine1To, toQColor(kSystemButtonShadow));
-    new Line(m_Picture1, QStringLiteral("Line2"), kLine2From, kLine2To, toQColor(kSystemButtonHighlight));
+    new Line(m_panel, QStringLiteral("Line1"), kLine1From, kLine1To, toQColor(kSystemButtonShadow));
+    new Line(m_panel, QStringLiteral("Line2"), kLine2From, kLine2To, toQColor(kSystemButtonHighlight));
 
     buildLink();
 
-    m_Command1 = new QPushButton(QString::fromUtf8(kOkCaption), m_Picture1);
-    m_Command1->setObjectName(QStringLiteral("Command1"));
-    m_Command1->setGeometry(placeInParent(m_Picture1, kOkButton));
-    m_Command1->setDefault(true);
-    m_Command1->setAccessibleDescription(QString::fromUtf8(kOkDescription));
-    connect(m_Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+    m_okButton = new QPushButton(QString::fromUtf8(kOkCaption), m_panel);
+    m_okButton->setObjectName(QStringLiteral("Command1"));
+    m_okButton->setGeometry(placeInParent(m_panel, kOkButton));
+    m_okButton->setDefault(true);
+    m_okButton->setAccessibleDescription(QString::fromUtf8(kOkDescription));
+    connect(m_okButton, &QPushButton::clicked, this, &AboutWindow::dismiss);
 
     setFocusOrder();
     adoptClassicLook(*this);
 }
 
-void Form2::buildLink()
+void AboutWindow::buildLink()
 {
-    m_Frame1
-        = new PlainFrame(m_Picture1, QStringLiteral("Frame1"), kLinkFrame, toQColor(kLinkFrameBackground));
-    m_Frame1->setMouseTracking(true);
-    m_Frame1->installEventFilter(this);
+    m_linkFrame
+        = new PlainFrame(m_panel, QStringLiteral("Frame1"), kLinkFrame, toQColor(kLinkFrameBackground));
+    m_linkFrame->setMouseTracking(true);
+    m_linkFrame->installEventFilter(this);
 
     const QString address = QString::fromUtf8(kHomePage);
-    m_Label1 = makeLabel(m_Frame1, QStringLiteral("Label1"), kLink, address);
-    m_Label1->setFont(linkFont(kLinkFontPoints));
-    m_Label1->setCursor(pictures::linkCursor());
-    m_Label1->setMouseTracking(true);
-    m_Label1->installEventFilter(this);
-    m_Label1->setAccessibleName(QString::fromUtf8(kLinkName).arg(address));
-    m_Label1->setAccessibleDescription(QString::fromUtf8(kLinkDescription));
+    m_link = makeLabel(m_linkFrame, QStringLiteral("Label1"), kLink, address);
+    m_link->setFont(linkFont(kLinkFontPoints));
+    m_link->setCursor(pictures::linkCursor());
+    m_link->setMouseTracking(true);
+    m_link->installEventFilter(this);
+    m_link->setAccessibleName(QString::fromUtf8(kLinkName).arg(address));
+    m_link->setAccessibleDescription(QString::fromUtf8(kLinkDescription));
     setLinkColour(kLinkColour);
 }
 
-void Form2::setFocusOrder()
+void AboutWindow::setFocusOrder()
 {
     // The picture boxes take focus in the order we give them; labels, the frame
     // and the lines never do, so the link is out of the keyboard's reach.
-    const QList<QWidget*> order { m_Picture1, m_Command1, m_Picture2, m_Picture3 };
+    const QList<QWidget*> order { m_panel, m_okButton, m_nameBanner, m_emblem };
     for (QWidget* widget : order)
         widget->setFocusPolicy(Qt::StrongFocus);
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
-Form2* Form2::open(Desktop& desktop, QWidget& mainWindow)
+AboutWindow* AboutWindow::open(Desktop& desktop, QWidget& mainWindow)
 {
-    auto* window = new Form2(desktop, mainWindow);
+    auto* window = new AboutWindow(desktop, mainWindow);
     // The window's kind first: a change of flags after the geometry would turn the
     // place into one for the frame, and the window manager would put the frame's
     // corner where the inner area's belongs.
-    window->Form_Load();
+    window->keepAboveOthers();
     window->centreOn(mainWindow);
     window->show();
     // The keyboard belongs here at once: the main window takes none while this is
@@ -131,7 +132,7 @@ Form2* Form2::open(Desktop& desktop, QWidget& mainWindow)
     return window;
 }
 
-void Form2::centreOn(const QWidget& mainWindow)
+void AboutWindow::centreOn(const QWidget& mainWindow)
 {
     // Centring the inner area on the main window's keeps the two together wherever
     // the main window was moved; the frames, alike on both, are centred with them.
@@ -145,7 +146,7 @@ void Form2::centreOn(const QWidget& mainWindow)
     setGeometry(inner);
 }
 
-void Form2::Form_Load()
+void AboutWindow::keepAboveOthers()
 {
     m_desktop.keepAbove(*this);
     m_desktop.keepOffTaskBar(*this);
@@ -154,24 +155,24 @@ void Form2::Form_Load()
         m_mainWindow->installEventFilter(this);
 }
 
-void Form2::setLinkColour(LayoutColour colour)
+void AboutWindow::setLinkColour(LayoutColour colour)
 {
-    QPalette palette = m_Label1->palette();
+    QPalette palette = m_link->palette();
     palette.setColor(QPalette::WindowText, toQColor(colour));
-    m_Label1->setPalette(palette);
+    m_link->setPalette(palette);
 }
 
-void Form2::Label1_MouseMove()
+void AboutWindow::pointAtLink()
 {
     setLinkColour(kLinkPointedColour);
 }
 
-void Form2::Frame1_MouseMove()
+void AboutWindow::leaveLink()
 {
     setLinkColour(kLinkColour);
 }
 
-void Form2::Label1_Click()
+void AboutWindow::openHomePage()
 {
     const QString address = QString::fromUtf8(kHomePage);
     QString reason;
@@ -181,19 +182,19 @@ void Form2::Label1_Click()
     }
 }
 
-void Form2::Command1_Click()
+void AboutWindow::dismiss()
 {
     enableMainWindow();
     close();
 }
 
-void Form2::enableMainWindow()
+void AboutWindow::enableMainWindow()
 {
     if (m_mainWindow)
         m_mainWindow->setEnabled(true);
 }
 
-void Form2::closeEvent(QCloseEvent* event)
+void AboutWindow::closeEvent(QCloseEvent* event)
 {
     // Every close gives the main window its input back before this one goes, and
     // none is refused.
@@ -201,25 +202,25 @@ void Form2::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void Form2::keyPressEvent(QKeyEvent* event)
+void AboutWindow::keyPressEvent(QKeyEvent* event)
 {
     // Enter presses the default button wherever the focus is; the button itself
     // takes it when it has the focus. Esc is nobody's: the window has no cancel.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        m_Command1->click();
+        m_okButton->click();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void Form2::changeEvent(QEvent* event)
+void AboutWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange)
         keepMinimisedWithMainWindow(isMinimized());
     QWidget::changeEvent(event);
 }
 
-void Form2::keepMinimisedWithMainWindow(bool minimised)
+void AboutWindow::keepMinimisedWithMainWindow(bool minimised)
 {
     // This window holds the main window's input and has no task-bar button, so it
     // is never left minimised alone: minimising either window minimises both, and
@@ -240,18 +241,18 @@ void Form2::keepMinimisedWithMainWindow(bool minimised)
     }
 }
 
-bool Form2::eventFilter(QObject* watched, QEvent* event)
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_mainWindow && event->type() == QEvent::WindowStateChange) {
         keepMinimisedWithMainWindow(m_mainWindow->isMinimized());
         return false;
     }
-    if (watched == m_Label1) {
+    if (watched == m_link) {
         switch (event->type()) {
         case QEvent::MouseMove:
             // Taken here, so the move does not go on to the frame below.
             event->accept();
-            Label1_MouseMove();
+            pointAtLink();
             return true;
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
@@ -263,17 +264,17 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
                 return true;
             // A click is a press and a release on the link; a press that is dragged
             // off before it is let go opens nothing.
-            const bool click = m_linkPressed && m_Label1->rect().contains(mouse->position().toPoint());
+            const bool click = m_linkPressed && m_link->rect().contains(mouse->position().toPoint());
             m_linkPressed = false;
             if (click)
-                Label1_Click();
+                openHomePage();
             return true;
         }
         default:
             break;
         }
-    } else if (watched == m_Frame1 && event->type() == QEvent::MouseMove) {
-        Frame1_MouseMove();
+    } else if (watched == m_linkFrame && event->type() == QEvent::MouseMove) {
+        leaveLink();
         return true;
     }
     return QWidget::eventFilter(watched, event);
