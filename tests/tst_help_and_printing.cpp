@@ -7,8 +7,8 @@
 #include "help_window/help_window.h"
 #include "main_window/main_window.h"
 
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,8 +22,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabBar>
