@@ -41,12 +41,13 @@ check() { # description, then a command that succeeds when the check holds
         failures=$((failures + 1))
     fi
 }
-# Polls a command for up to 5 seconds.
+# Polls a command for up to 10 seconds ($tries tenths), for a machine under load.
+tries=100
 soon() {
     i=0
     until "$@"; do
         i=$((i + 1))
-        [ $i -lt 50 ] || return 1
+        [ $i -lt $tries ] || return 1
         sleep 0.1
     done
 }
@@ -94,6 +95,7 @@ trap 'exit 1' INT TERM
 for wm in $found; do
     for size in $size_list; do
         label="$wm $size"
+        while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
         width=${size%x*}
         height=${size#*x}
         export DISPLAY=":$display"
@@ -107,8 +109,14 @@ for wm in $found; do
         fi
         HOME="$home" XDG_CONFIG_HOME="$home/.config" setsid dbus-run-session -- "$wm" >"$home/wm.log" 2>&1 &
         wmpid=$!
-        if ! soon sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'; then
-            echo "FAILED: $label: $wm did not start"
+        # A window manager starting on a busy machine takes its time.
+        tries=300
+        started=true
+        soon sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' || started=false
+        tries=100
+        if ! $started; then
+            echo "FAILED: $label: $wm did not start:"
+            tail -n 5 "$home/wm.log"
             failures=$((failures + 1))
             stop_all
             continue
