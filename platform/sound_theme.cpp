@@ -35,7 +35,8 @@ bool SoundTheme::play(const char* eventId, const char* description)
 {
     if (m_failed || !open())
         return false;
-    m_failed = m_play(m_context, 0, CA_PROP_EVENT_ID, eventId, CA_PROP_EVENT_DESCRIPTION, description, nullptr)
+    m_failed
+        = m_play(m_context, 0, CA_PROP_EVENT_ID, eventId, CA_PROP_EVENT_DESCRIPTION, description, nullptr)
         != CA_SUCCESS;
     return !m_failed;
 }

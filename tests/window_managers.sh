@@ -6,8 +6,8 @@
 # keyboard, task-bar hint, place and minimising; the help window's place.
 # Usage: window_managers.sh PROGRAM [WM...]
 # Ends with 0 when every check passed, 1 when one failed, and 77 (skipped) when
-# there is no X server, window manager or X tool to check with. The first free
-# display from $SUUJIMIKKE_DISPLAY_BASE (default 200) on is used. With
+# there is no X server, window manager or X tool to check with. Each X server picks
+# a free display number itself. With
 # $SUUJIMIKKE_SCREENSHOTS set to a folder, a picture of each screen is left there.
 set -u
 program=$1
@@ -79,8 +79,6 @@ apart() { set -- $1 $2; [ "$3" -lt "$5" ] || [ "$7" -lt "$1" ] || [ "$4" -lt "$6
 main_unchanged() { [ "$(inner "$main")" = "$main_inner" ]; }
 within() { [ "$1" -le "$2" ] && [ "$1" -ge "-$2" ]; }
 
-display=${SUUJIMIKKE_DISPLAY_BASE:-200}
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 home=$(mktemp -d)
 app= wmpid= xvfb=
 stop_all() {
@@ -95,12 +93,15 @@ trap 'exit 1' INT TERM
 for wm in $found; do
     for size in $size_list; do
         label="$wm $size"
-        while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
         width=${size%x*}
         height=${size#*x}
-        export DISPLAY=":$display"
-        Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp >"$home/xvfb.log" 2>&1 &
+        # The X server picks a display number no other server holds, not even one in
+        # another file-system root, and writes it down once it listens.
+        rm -f "$home/display"
+        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$home/display" >"$home/xvfb.log" 2>&1 &
         xvfb=$!
+        soon grep -q . "$home/display"
+        export DISPLAY=":$(head -n 1 "$home/display")"
         if ! soon xdpyinfo >/dev/null 2>&1; then
             echo "FAILED: $label: the X server did not start"
             failures=$((failures + 1))
