@@ -1,7 +1,7 @@
 // The window 「遊び方と種明かし」: how to play, in words a child can read, and why
 // the cards find the number, with the sum of the number the last search found. A
-// normal window of its own, built when first asked for; it deletes itself when
-// closed, and Esc closes it.
+// normal window of its own, built when first asked for and hidden when closed;
+// Esc closes it.
 #pragma once
 
 #include <QWidget>

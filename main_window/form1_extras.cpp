@@ -42,8 +42,13 @@ void Form1::showHelp()
     if (!m_helpWindow) {
         // A window of its own, not owned by this one, so it neither shares this
         // window's disabled state nor keeps the program running; it goes with it.
+        // Built once and hidden when closed: a window built anew at every F1 has
+        // new palettes, and the style caches its drawn buttons by palette, so
+        // each opening would leave pixmaps behind in the application's cache.
         m_helpWindow = new HelpWindow;
         connect(this, &QObject::destroyed, m_helpWindow, [window = m_helpWindow] { delete window; });
+    }
+    if (!m_helpWindow->isVisible()) {
         m_helpWindow->showFound(m_found);
         // Beside this window where the screen has room, so the cards stay in view.
         QRect place(frameGeometry().topRight() + QPoint(8, 0), m_helpWindow->size());
@@ -73,7 +78,7 @@ void Form1::printCards()
 void Form1::noteFound(ResultCode code)
 {
     m_found = code >= 1 && code <= kLargestNumber ? code : 0;
-    if (m_helpWindow)
+    if (m_helpWindow && m_helpWindow->isVisible())
         m_helpWindow->showFound(m_found);
 }
 

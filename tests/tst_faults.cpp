@@ -5,6 +5,7 @@
 #include "main_window_driver.h"
 
 #include "about_window/form2.h"
+#include "help_window/help_window.h"
 #include "main_window/form1.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@
 
 using suujimikke::Form1;
 using suujimikke::Form2;
+using suujimikke::HelpWindow;
 
 namespace {
 
@@ -90,11 +92,13 @@ private slots:
 
     void thousandsOfSearchesLeaveNothingBehind();
     void hundredsOfAboutWindowsLeaveNothingBehind();
+    void hundredsOfHelpOpeningsLeaveNothingBehind();
     void writesNothing();
     void workingFolderMadeAgainIsFound();
 
 private:
     void openAndCloseAbout();
+    void openAndCloseHelp();
 
     std::unique_ptr<DataDirectory> m_data;
     std::unique_ptr<FakeDesktop> m_desktop;
@@ -136,6 +140,20 @@ void TestFaults::openAndCloseAbout()
     QVERIFY(m_window->isEnabled());
 }
 
+// F1 and Esc, as the user opens and closes the help window.
+void TestFaults::openAndCloseHelp()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QPointer<HelpWindow> help = m_window->helpWindow();
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(help && !help->isVisible());
+}
+
 void TestFaults::thousandsOfSearchesLeaveNothingBehind()
 {
     m_user->answer(QStringLiteral("PPAAP"));
@@ -174,6 +192,22 @@ void TestFaults::hundredsOfAboutWindowsLeaveNothingBehind()
     }
     QCOMPARE(QApplication::allWidgets().size(), widgets);
     QCOMPARE(m_desktop->keptAbove.size(), 520);
+    verifyResidentNear(resident);
+}
+
+void TestFaults::hundredsOfHelpOpeningsLeaveNothingBehind()
+{
+    for (int i = 0; i < 40; ++i)
+        openAndCloseHelp();
+    const qsizetype widgets = QApplication::allWidgets().size();
+    const qint64 resident = residentKiB();
+
+    for (int i = 0; i < 600; ++i) {
+        openAndCloseHelp();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(QApplication::allWidgets().size(), widgets);
     verifyResidentNear(resident);
 }
 

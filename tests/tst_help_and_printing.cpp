@@ -173,8 +173,15 @@ void TestHelpAndPrinting::f1OpensOneHelpWindowThatEscCloses()
 
     QVERIFY(QTest::qWaitForWindowActive(help));
     QTest::keyClick(text, Qt::Key_Escape);
-    QTRY_VERIFY(!help);
+    QTRY_VERIFY(!help->isVisible());
     QVERIFY(m_window->isVisible());
+
+    // Closed, it is hidden and the same window comes back.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QCOMPARE(m_window->helpWindow(), help.data());
+    QVERIFY(QTest::qWaitForWindowExposed(help));
 }
 
 void TestHelpAndPrinting::helpShowsTheSumOfTheNumberFound_data()
@@ -237,6 +244,15 @@ void TestHelpAndPrinting::openHelpFollowsEverySearch()
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Tansaku")), Qt::LeftButton);
     QCOMPARE(m_desktop->beeps, 1);
     QVERIFY(!helpText(help).contains(QStringLiteral(" = ")));
+
+    // A search made while it is closed shows when it opens again.
+    help->close();
+    answerAndSearch(QStringLiteral("PAPAP"));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QVERIFY(help->isVisible());
+    QVERIFY(helpText(help).contains(QStringLiteral("21 = 1 + 4 + 16")));
 }
 
 void TestHelpAndPrinting::ctrlPOpensThePrintDialog()
