@@ -6,6 +6,7 @@
 #include "widgets/fonts.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPrintDialog>
@@ -80,7 +81,7 @@ QString printCardsWithDialog(QWidget* parent)
     // A PDF file is written as from the command line, whole and never over
     // anything but a regular file.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        return writeCardsPdf(printer.outputFileName(), choices);
+        return writeCardsPdf(QFile::encodeName(printer.outputFileName()), choices).japanese;
     preparePages(printer, choices);
     return paintCardPages(printer, choices);
 }
