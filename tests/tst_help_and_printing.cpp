@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -20,9 +21,12 @@
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <functional>
 #include <memory>
@@ -81,6 +85,7 @@ private slots:
     void openHelpFollowsEverySearch();
     void ctrlPOpensThePrintDialog();
     void printDialogPrintsTheChosenSetToAFile();
+    void printDialogKeepsTheOldFileWhenTheWriteFails();
     void contextMenuOffersBoth_data();
     void contextMenuOffersBoth();
     void nothingWhileTheAboutWindowIsOpen();
@@ -90,6 +95,7 @@ private:
     template<typename T = QWidget> T* control(const QString& name) const { return m_user->control<T>(name); }
     void answerAndSearch(const QString& answers);
     QMenu* rightClick(const QString& on);
+    bool printToFileThroughDialog(const QString& pdf);
 
     std::unique_ptr<DataDirectory> m_data;
     std::unique_ptr<FakeDesktop> m_desktop;
@@ -271,10 +277,10 @@ void TestHelpAndPrinting::ctrlPOpensThePrintDialog()
     QVERIFY(m_window->isEnabled());
 }
 
-// The whole way through the dialog: six cards, ink-saving, Letter, to a PDF file.
-void TestHelpAndPrinting::printDialogPrintsTheChosenSetToAFile()
+// Ctrl+P, the PDF file entry and `pdf` as its name; six cards, ink-saving, Letter;
+// OK. False when the dialog offers no PDF file.
+bool TestHelpAndPrinting::printToFileThroughDialog(const QString& pdf)
 {
-    const QString pdf = m_data->root() + QStringLiteral("/from-dialog.pdf");
     bool toFile = false;
     withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
         [&](QDialog* dialog) {
@@ -296,7 +302,14 @@ void TestHelpAndPrinting::printDialogPrintsTheChosenSetToAFile()
             toFile = true;
             dialog->accept();
         });
-    QVERIFY(toFile);
+    return toFile;
+}
+
+// The whole way through the dialog: six cards, ink-saving, Letter, to a PDF file.
+void TestHelpAndPrinting::printDialogPrintsTheChosenSetToAFile()
+{
+    const QString pdf = m_data->root() + QStringLiteral("/from-dialog.pdf");
+    QVERIFY(printToFileThroughDialog(pdf));
     QVERIFY(m_desktop->failures.isEmpty());
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), { pdf });
@@ -304,6 +317,37 @@ void TestHelpAndPrinting::printDialogPrintsTheChosenSetToAFile()
     const QString out = QString::fromUtf8(info.readAllStandardOutput());
     QVERIFY2(out.contains(QStringLiteral("Pages:           7")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("612 x 792 pts")), qPrintable(out));
+}
+
+// A write that fails through the dialog (here a file-size limit, as a full disk)
+// is reported in Japanese, and the old file keeps every byte; nothing else is left
+// in its folder.
+void TestHelpAndPrinting::printDialogKeepsTheOldFileWhenTheWriteFails()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+    const QByteArray bytes = QByteArray("%PDF-1.4 an older set of cards\n").repeated(300);
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(bytes);
+    old.close();
+
+    rlimit limit {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small { 4096, limit.rlim_max };
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool toFile = printToFileThroughDialog(pdf);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QVERIFY(toFile);
+
+    QCOMPARE(m_desktop->failures,
+        QStringList { QStringLiteral("カードを印刷できません。\nファイルの大きさの上限を超えます。") });
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), bytes);
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("cards.pdf") });
 }
 
 void TestHelpAndPrinting::contextMenuOffersBoth_data()
