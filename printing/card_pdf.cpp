@@ -101,20 +101,47 @@ private:
     bool m_saved = false;
 };
 
-// A new file of the user's, opened for writing in `folder` under a name nobody
-// else uses; the permission bits are the usual ones for a new file (0666 less the
-// umask). Returns the descriptor and sets `name`, or -1 with errno set.
+QByteArray temporaryName(const QByteArray& folder)
+{
+    return folder + "/.suujimikke-" + QByteArray::number(QRandomGenerator::global()->generate(), 16)
+        + ".pdf.tmp";
+}
+
+// A new file of the user's in `folder`, opened for writing; the permission bits
+// are the usual ones for a new file (0666 less the umask). Unnamed where the file
+// system allows it, so that a program ended while it writes leaves nothing
+// behind; otherwise under a name nobody else uses, set in `name`. Returns the
+// descriptor, or -1 with errno set.
 int createBeside(const QByteArray& folder, QByteArray& name)
 {
+    const int unnamed = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return unnamed;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "/.suujimikke-" + QByteArray::number(QRandomGenerator::global()->generate(), 16)
-            + ".pdf.tmp";
+        name = temporaryName(folder);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+// Gives the unnamed file a name in `folder` once it is complete; 0 or errno.
+int nameBeside(int fd, const QByteArray& folder, QByteArray& name)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = temporaryName(folder);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno != EEXIST) {
+            name.clear();
+            return errno;
+        }
+    }
+    name.clear();
+    return EEXIST;
 }
 
 // Writes `bytes` to a new file in the target's folder and puts it in the target's
@@ -159,10 +186,12 @@ WriteFailure replaceWhole(const QByteArray& fileName, const QByteArray& bytes)
     int fd = createBeside(folder, temporary);
     if (fd < 0)
         return writeFailure(errno);
+    const bool unnamed = temporary.isEmpty();
     const auto discard = [&](int error) {
         if (fd >= 0)
             ::close(fd);
-        ::unlink(temporary.constData());
+        if (!temporary.isEmpty())
+            ::unlink(temporary.constData());
         return writeFailure(error);
     };
     if (exists && ::fchmod(fd, status.st_mode & 0777) != 0)
@@ -182,6 +211,11 @@ WriteFailure replaceWhole(const QByteArray& fileName, const QByteArray& bytes)
     }
     if (::fsync(fd) != 0)
         return discard(errno);
+    if (unnamed) {
+        const int error = nameBeside(fd, folder, temporary);
+        if (error != 0)
+            return discard(error);
+    }
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0)
