@@ -4,6 +4,7 @@
 #include "widgets/classic_look.h"
 #include "widgets/fonts.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
@@ -125,9 +126,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 
     auto* close = new QPushButton(QStringLiteral("とじる"), this);
     close->setObjectName(QStringLiteral("HelpClose"));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    connect(escape, &QShortcut::activated, this, &QWidget::hide);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -142,6 +143,15 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     close->setMinimumWidth(pointsToPixels(60));
     resize(pointsToPixels(420), pointsToPixels(520));
     showFound(0);
+}
+
+// Closing, by the window manager's button too, only hides it: a window closed is
+// given up by the windowing system and made anew at the next opening, and each
+// time Qt keeps a little of it.
+void HelpWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    hide();
 }
 
 void HelpWindow::showFound(int number)

@@ -22,6 +22,9 @@ public:
     // The text as HTML: fixed, but for the found number's part.
     static QString text(int found);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QTextBrowser* m_text = nullptr;
 };
