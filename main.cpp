@@ -160,6 +160,7 @@ int main(int argc, char* argv[])
     if (commandLine)
         runtimeFolder.emplace();
     QApplication app(count, arguments.data());
+    runtimeFolder.reset();
     qInstallMessageHandler(previous);
 
     // The name is ASCII because X11 carries it as the window class, in Latin-1. The

@@ -252,7 +252,7 @@ RuntimeFolderForCommandLine::~RuntimeFolderForCommandLine()
     if (m_made.empty())
         return;
     ::unsetenv("XDG_RUNTIME_DIR");
-    // Qt only looks into it; should anything have been left there, it stays
+    // Qt only looks into it; should anything have been put there, it stays
     // rather than be removed unseen.
     ::rmdir(m_made.c_str());
 }

@@ -20,12 +20,13 @@ bool asksForCommandLineAction(int argc, const char* const argv[]);
 // `outputClosed`: the program was started with standard output closed.
 int runCommandLine(const QStringList& arguments, int argc, const char* const argv[], bool outputClosed);
 
-// Qt looks into the session's runtime folder (XDG_RUNTIME_DIR) as it starts.
-// Where a session gives none (cron, su, ssh), it says so on standard error and
-// makes a folder in /tmp that stays. The command line needs no runtime folder of
-// its own: for its run Qt is given a private empty one, removed again when this
-// object goes, which is after the application. Nothing is done when the session
-// has one.
+// Qt looks into the session's runtime folder (XDG_RUNTIME_DIR) as the application
+// is made. Where a session gives none (cron, su, ssh), it says so on standard
+// error and makes a folder in /tmp that stays. The command line needs no runtime
+// folder: while its application is made, Qt is given a private empty one, which
+// goes with this object; main.cpp lets it go as soon as the application exists,
+// so that no way of ending leaves it behind. Nothing is done when the session has
+// one.
 class RuntimeFolderForCommandLine
 {
 public:
