@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,18 +24,22 @@ namespace {
 
 // A program started with standard input, output or error closed would hand that
 // descriptor to the first file it opens, the X connection among them, and then
-// write diagnostics into it. /dev/null takes any closed one first.
-void keepStandardStreamsOpen()
+// write diagnostics into it. /dev/null takes any closed one first. Returns whether
+// standard output was closed, which help and version report as a failure.
+bool keepStandardStreamsOpen()
 {
+    bool outputClosed = false;
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
+        outputClosed = outputClosed || fd == 1;
         const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) {
             dup2(opened, fd);
             close(opened);
         }
     }
+    return outputClosed;
 }
 
 // Qt's helper threads, the X event reader and the session-bus connection among
@@ -114,7 +119,7 @@ void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
 
 int main(int argc, char* argv[])
 {
-    keepStandardStreamsOpen();
+    const bool outputClosed = keepStandardStreamsOpen();
     reserveSmallerThreadStacks();
 
     // Printing to a file, help and version need no display and show no window; a
@@ -136,7 +141,11 @@ int main(int argc, char* argv[])
     // menu service is asked for on the session bus.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     const QtMessageHandler previous = qInstallMessageHandler(startUpMessages);
+    std::optional<suujimikke::RuntimeFolderForCommandLine> runtimeFolder;
+    if (commandLine)
+        runtimeFolder.emplace();
     QApplication app(count, arguments.data());
+    runtimeFolder.reset();
     qInstallMessageHandler(previous);
 
     // The name is ASCII because X11 carries it as the window class, in Latin-1. The
@@ -146,7 +155,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(SUUJIMIKKE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("jp.example.suujimikke"));
     if (commandLine)
-        return suujimikke::runCommandLine(QApplication::arguments());
+        return suujimikke::runCommandLine(QApplication::arguments(), argc, argv, outputClosed);
 
     suujimikke::QtDesktop desktop;
     suujimikke::MainWindow window(desktop);

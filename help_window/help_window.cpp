@@ -5,6 +5,7 @@
 #include "widgets/classic_look.h"
 #include "widgets/fonts.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QList>
@@ -182,7 +183,6 @@ QString HelpWindow::text(bool secret, ResultCode code, const AnswerSet& answers)
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
     // Closing the main window ends the program even while this one is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     // In kana, as everything in it, for a child who cannot read the kanji yet.
@@ -202,9 +202,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 
     auto* close = new QPushButton(QStringLiteral("とじる"), this);
     close->setObjectName(QStringLiteral("HelpClose"));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    connect(escape, &QShortcut::activated, this, &QWidget::hide);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_secret);
@@ -220,6 +220,15 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     close->setMinimumWidth(pointsToPixels(60));
     resize(sizeHint());
     showPage();
+}
+
+// Closing, by the window manager's button too, only hides it: a window closed is
+// given up by the windowing system and made anew at the next opening, and each
+// time Qt keeps a little of it.
+void HelpWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    hide();
 }
 
 QSize HelpWindow::sizeHint() const

@@ -1,7 +1,7 @@
 // The window 「あそびかたと たねあかし」: how to play, in words a child can read, and,
 // only when asked, why the cards find the number, with the sum behind the last
-// search's result. A normal window of its own, built when first asked for; it
-// deletes itself when closed, and Esc closes it.
+// search's result. A normal window of its own, built when first asked for and
+// hidden when closed; Esc closes it.
 #pragma once
 
 #include "core/deduction.h"
@@ -35,6 +35,9 @@ public:
     // Narrow and tall, so it fits beside the main window on common screens.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void showPage();

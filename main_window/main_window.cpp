@@ -334,19 +334,25 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event)
 
 void MainWindow::showHelp()
 {
-    if (!isEnabled())
-        return;
     const bool created = !m_helpWindow;
     if (created) {
         // A window of its own, not owned by this one, so it neither shares this
         // window's disabled state nor keeps the program running; it goes with it.
+        // Built once and hidden when closed: a window built anew at every F1 has
+        // new palettes, and the style caches its drawn buttons by palette, so
+        // each opening would leave pixmaps behind in the application's cache.
         m_helpWindow = new HelpWindow;
         connect(this, &QObject::destroyed, m_helpWindow, [window = m_helpWindow] { delete window; });
         // A teacher prints the cards from whichever window has the keyboard.
         auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), m_helpWindow);
         connect(print, &QShortcut::activated, this, &MainWindow::printCards);
-        m_helpWindow->showResult(m_lastResult, m_lastAnswers);
         m_helpFrame = frameMarginsOf(*this);
+    }
+    if (!m_helpWindow->isVisible()) {
+        // Every opening starts on the rules, with the last result, and where the
+        // screen has room beside this window now.
+        m_helpWindow->showSecret(false);
+        m_helpWindow->showResult(m_lastResult, m_lastAnswers);
         placeHelpWindow();
     }
     m_helpWindow->show();
@@ -412,7 +418,7 @@ void MainWindow::noteResult(ResultCode code)
 {
     m_lastResult = code;
     m_lastAnswers = readAnswers();
-    if (m_helpWindow)
+    if (m_helpWindow && m_helpWindow->isVisible())
         m_helpWindow->showResult(m_lastResult, m_lastAnswers);
 }
 

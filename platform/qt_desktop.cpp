@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -12,6 +14,32 @@
 #include <cstdlib>
 
 namespace suujimikke {
+
+namespace {
+
+// A warning sign of our own, not the desktop icon theme's: the same on every
+// desktop, and drawn in a few kilobytes without reading a theme's files. The
+// theme's icon costs far more, and a report that memory ran out must not run out
+// itself before it is shown.
+QPixmap warningSign()
+{
+    constexpr double kSize = 32;
+    QPixmap sign { int(kSize), int(kSize) };
+    sign.fill(Qt::transparent);
+    QPainter painter(&sign);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.setBrush(QColor(0xFF, 0xD8, 0x00));
+    painter.drawPolygon(
+        QPolygonF { QPointF(kSize / 2, 2), QPointF(kSize - 1.5, kSize - 3), QPointF(1.5, kSize - 3) });
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRect(QRectF(kSize / 2 - 1.75, 11, 3.5, 10));
+    painter.drawEllipse(QPointF(kSize / 2, 24.5), 2.1, 2.1);
+    return sign;
+}
+
+} // namespace
 
 void QtDesktop::beep()
 {
@@ -74,7 +102,12 @@ bool QtDesktop::openAddress(const QUrl& address, QString& error)
 
 void QtDesktop::reportFailure(QWidget* parent, const QString& message)
 {
-    QMessageBox::warning(parent, QStringLiteral("すうじみっけ"), message);
+    // No standard button either: it would look its icon up in the theme.
+    QMessageBox box(
+        QMessageBox::NoIcon, QStringLiteral("すうじみっけ"), message, QMessageBox::NoButton, parent);
+    box.setIconPixmap(warningSign());
+    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    box.exec();
 }
 
 } // namespace suujimikke

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <new>
 
 namespace suujimikke {
 
@@ -544,20 +546,47 @@ QString paintCardPages(QPagedPaintDevice& device, const CardPrintChoices& choice
         return QStringLiteral("選んだページがありません。ページは 1 から %1 までです。")
             .arg(sheetCount(choices));
     }
-    QPainter painter;
-    if (!painter.begin(&device))
-        return QStringLiteral("印刷を始められません。");
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF page(0, 0, device.width(), device.height());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && !device.newPage()) {
-            painter.end();
-            return QStringLiteral("%1 ページ目を始められません。").arg(i + 1);
+    // Qt's PDF engine does not check every allocation while it finishes a document
+    // (it embeds the fonts then): short of memory there, it crashes. Room kept from
+    // before the drawing and given back just before the end lets the end run, both
+    // after a drawing that completed and after one that stopped for want of memory.
+    // Should the end itself run out of memory, the painter is let go, not destroyed:
+    // its destructor would try the same end again.
+    // Fontconfig, asked for a font while memory is short, crashes too; so the room
+    // the drawing may take, generously, is asked for once before it starts, and a
+    // program short of it stops here, with the report of memory that ran out.
+    constexpr std::size_t kRoomPerSheet = 8 * 1024 * 1024;
+    constexpr std::size_t kRoomToEnd = 32 * 1024 * 1024;
+    delete[] new char[kRoomToEnd + kRoomPerSheet * order.size()];
+    std::unique_ptr<char[]> roomToEnd(new char[kRoomToEnd]);
+    auto painter = std::make_unique<QPainter>();
+    const auto end = [&] {
+        roomToEnd.reset();
+        try {
+            return painter->end();
+        } catch (const std::bad_alloc&) {
+            static_cast<void>(painter.release());
+            throw;
         }
-        paintSheet(painter, page, choices, order[i]);
+    };
+    if (!painter->begin(&device))
+        return QStringLiteral("印刷を始められません。");
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    const QRectF page(0, 0, device.width(), device.height());
+    try {
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && !device.newPage()) {
+                end();
+                return QStringLiteral("%1 ページ目を始められません。").arg(i + 1);
+            }
+            paintSheet(*painter, page, choices, order[i]);
+        }
+    } catch (const std::bad_alloc&) {
+        end();
+        throw;
     }
-    if (!painter.end())
+    if (!end())
         return QStringLiteral("印刷を終えられません。");
     return {};
 }

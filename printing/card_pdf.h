@@ -3,15 +3,31 @@
 
 #include "printing/card_pages.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace suujimikke {
 
-// Writes the cards to the file at `path`, taken as given. A file that exists is
-// replaced only if it is a regular file; a folder, a device or a pipe is refused
-// before anything is written. The pages are drawn first, so a failure to draw
-// leaves an existing file as it was. Returns an empty string, or the reason.
-QString writeCardsPdf(const QString& path, const CardPrintChoices& choices);
+// Why something was not written: in the program's language, and in English for
+// the second line of the command line's messages. Both empty when it was.
+struct WriteFailure
+{
+    QString japanese;
+    QString english;
+
+    bool failed() const { return !japanese.isEmpty(); }
+};
+
+// Writes the cards to the file named by `fileName`, the bytes of the name as the
+// file system holds them. The pages are drawn first and written to a new file in
+// the target's folder, which replaces the target only once it is complete, so a
+// failure at any step leaves an existing file as it was and no new one behind. A
+// target that exists is replaced only if it is a regular file the user may write
+// (through a symbolic link, the file it names), and keeps its permission bits.
+WriteFailure writeCardsPdf(const QByteArray& fileName, const CardPrintChoices& choices);
+
+// The reason for a system error number (errno), in both languages.
+WriteFailure writeFailure(int error);
 
 // The paper the cards are printed on when nobody chose: the default printer's if
 // it has Letter or A4 as its default, otherwise Letter where the locale measures

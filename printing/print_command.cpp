@@ -7,11 +7,19 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <optional>
 #include <string_view>
+
+#include <unistd.h>
 
 namespace suujimikke {
 
@@ -27,6 +35,68 @@ void print(std::FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+// What the user asked to see: when it cannot be written (a full disk, standard
+// output closed) the status says so, as other tools do, and standard error why.
+int printOutput(const QString& text, bool outputClosed)
+{
+    int error = outputClosed ? EBADF : 0;
+    if (error == 0) {
+        const QByteArray bytes = text.toLocal8Bit();
+        errno = 0;
+        if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size())
+            || std::fflush(stdout) != 0)
+            error = errno != 0 ? errno : EIO;
+    }
+    if (error == 0)
+        return 0;
+    const WriteFailure reason = writeFailure(error);
+    print(stderr,
+        QStringLiteral("suujimikke: 標準出力に書き込めません。%1\nsuujimikke: write error: %2\n")
+            .arg(reason.japanese, reason.english));
+    return 1;
+}
+
+// The file name as the user typed it, byte for byte. The parser sees the arguments
+// decoded from the locale's encoding, which replaces bytes that are not valid in
+// it, and a name encoded back from that would be another file's. Nothing when the
+// typed bytes cannot be told apart.
+std::optional<QByteArray> typedFileName(const QString& name, int argc, const char* const argv[])
+{
+    std::optional<QByteArray> typed;
+    for (int i = 1; i < argc; ++i) {
+        QByteArray argument(argv[i]);
+        if (argument.startsWith("--print-cards="))
+            argument = argument.mid(int(std::string_view("--print-cards=").size()));
+        if (QFile::decodeName(argument) != name)
+            continue;
+        if (typed && *typed != argument)
+            return std::nullopt;
+        typed = argument;
+    }
+    return typed;
+}
+
+// Needs no memory of its own.
+void reportOutOfMemory()
+{
+    std::fputs("suujimikke: メモリが足りません。\nsuujimikke: not enough memory\n", stderr);
+    std::fflush(stderr);
+}
+
+[[noreturn]] void endOnTerminate()
+{
+    if (const std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            reportOutOfMemory();
+            std::_Exit(1);
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
 // Japanese first, then English, as the program's other messages to a terminal.
 int usageError(const QString& japanese, const QString& english)
 {
@@ -37,29 +107,7 @@ int usageError(const QString& japanese, const QString& english)
     return 2;
 }
 
-} // namespace
-
-bool asksForCommandLineAction(int argc, const char* const argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument(argv[i]);
-        for (std::string_view other : kOtherOptions) {
-            if (argument == other)
-                return true;
-        }
-        if (argument.substr(0, 2) != "--")
-            continue;
-        std::string_view name = argument.substr(2);
-        name = name.substr(0, name.find('='));
-        for (std::string_view option : kLongOptions) {
-            if (name == option)
-                return true;
-        }
-    }
-    return false;
-}
-
-int runCommandLine(const QStringList& arguments)
+int runUnguarded(const QStringList& arguments, int argc, const char* const argv[], bool outputClosed)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -97,14 +145,12 @@ int runCommandLine(const QStringList& arguments)
     if (!parser.parse(arguments))
         return usageError(QStringLiteral("コマンドラインが正しくありません。"), parser.errorText());
     if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
-        print(stdout, parser.helpText());
-        return 0;
+        return printOutput(parser.helpText(), outputClosed);
     }
     if (parser.isSet(versionOption)) {
-        print(stdout,
-            QStringLiteral("%1 %2\n").arg(
-                QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
-        return 0;
+        return printOutput(QStringLiteral("%1 %2\n").arg(
+                               QCoreApplication::applicationName(), QCoreApplication::applicationVersion()),
+            outputClosed);
     }
     if (!parser.positionalArguments().isEmpty()) {
         const QString extra = parser.positionalArguments().join(QLatin1Char(' '));
@@ -160,15 +206,87 @@ int runCommandLine(const QStringList& arguments)
 
     const QString path = parser.value(printOption);
     const QString shown = QDir::toNativeSeparators(path);
-    const QString reason = writeCardsPdf(path, choices);
-    if (!reason.isEmpty()) {
+    if (path.isEmpty()) {
+        return usageError(QStringLiteral("--print-cards のファイル名が空です。"),
+            QStringLiteral("--print-cards needs a file name, not an empty one."));
+    }
+    const std::optional<QByteArray> fileName = typedFileName(path, argc, argv);
+    if (!fileName) {
+        return usageError(QStringLiteral("ファイル名「%1」を、入力されたとおりに受け取れません。").arg(shown),
+            QStringLiteral("the file name %1 cannot be taken byte for byte as typed.").arg(shown));
+    }
+    const WriteFailure failure = writeCardsPdf(*fileName, choices);
+    if (failure.failed()) {
         print(stderr,
-            QStringLiteral("suujimikke: カードを「%1」に書き込めません: %2\n"
-                           "suujimikke: cannot write the cards to %1: %2\n")
-                .arg(shown, reason));
+            QStringLiteral("suujimikke: カードを「%1」に書き込めません。%2\n"
+                           "suujimikke: cannot write the cards to %1: %3\n")
+                .arg(shown, failure.japanese, failure.english));
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+bool asksForCommandLineAction(int argc, const char* const argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        for (std::string_view other : kOtherOptions) {
+            if (argument == other)
+                return true;
+        }
+        if (argument.substr(0, 2) != "--")
+            continue;
+        std::string_view name = argument.substr(2);
+        name = name.substr(0, name.find('='));
+        for (std::string_view option : kLongOptions) {
+            if (name == option)
+                return true;
+        }
+    }
+    return false;
+}
+
+int runCommandLine(const QStringList& arguments, int argc, const char* const argv[], bool outputClosed)
+{
+    // Memory that cannot be had is reported as any other failure, and an existing
+    // file is left as it was: the file is written only after the pages are drawn.
+    // Running out inside Qt can end where an exception may not pass (a painter's
+    // destructor that finishes the document), which ends the program through
+    // std::terminate; there, too, the same message and status.
+    std::set_terminate(endOnTerminate);
+    try {
+        return runUnguarded(arguments, argc, argv, outputClosed);
+    } catch (const std::bad_alloc&) {
+        reportOutOfMemory();
+        return 1;
+    }
+}
+
+RuntimeFolderForCommandLine::RuntimeFolderForCommandLine()
+{
+    const char* session = std::getenv("XDG_RUNTIME_DIR");
+    if (session && *session)
+        return;
+    const char* temporary = std::getenv("TMPDIR");
+    std::string pattern
+        = std::string(temporary && *temporary == '/' ? temporary : "/tmp") + "/suujimikke-XXXXXX";
+    // mkdtemp makes it 0700 and ours, as a runtime folder must be.
+    if (!::mkdtemp(pattern.data()))
+        return;
+    m_made = pattern;
+    ::setenv("XDG_RUNTIME_DIR", m_made.c_str(), 1);
+}
+
+RuntimeFolderForCommandLine::~RuntimeFolderForCommandLine()
+{
+    if (m_made.empty())
+        return;
+    ::unsetenv("XDG_RUNTIME_DIR");
+    // Qt only looks into it; should anything have been put there, it stays
+    // rather than be removed unseen.
+    ::rmdir(m_made.c_str());
 }
 
 } // namespace suujimikke

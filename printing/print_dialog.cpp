@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPrintDialog>
@@ -191,7 +192,7 @@ QString printCardsWithDialog(QWidget* parent)
     // A PDF file is written as from the command line, whole and never over
     // anything but a regular file.
     if (toFile)
-        return writeCardsPdf(printer.outputFileName(), choices);
+        return writeCardsPdf(QFile::encodeName(printer.outputFileName()), choices).japanese;
     printerTakesPagesAsPainted(printer, choices);
     preparePages(printer, choices);
     return paintCardPages(printer, choices);

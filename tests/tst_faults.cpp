@@ -3,6 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "about_window/about_window.h"
+#include "help_window/help_window.h"
 #include "main_window/main_window.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@
 #endif
 
 using suujimikke::AboutWindow;
+using suujimikke::HelpWindow;
 using suujimikke::MainWindow;
 
 namespace {
@@ -85,12 +87,14 @@ private slots:
 
     void thousandsOfSearchesLeaveNothingBehind();
     void hundredsOfAboutWindowsLeaveNothingBehind();
+    void hundredsOfHelpOpeningsLeaveNothingBehind();
     void writesNothing();
     void workingFolderMadeAgainIsFound();
     void movedWorkingFolderIsFollowed();
 
 private:
     void openAndCloseAbout();
+    void openAndCloseHelp();
 };
 
 void TestFaults::openAndCloseAbout()
@@ -102,6 +106,20 @@ void TestFaults::openAndCloseAbout()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!about);
     QVERIFY(m_window->isEnabled());
+}
+
+// F1 and Esc, as the user opens and closes the help window.
+void TestFaults::openAndCloseHelp()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QPointer<HelpWindow> help = m_window->helpWindow();
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(help && !help->isVisible());
 }
 
 void TestFaults::thousandsOfSearchesLeaveNothingBehind()
@@ -142,6 +160,22 @@ void TestFaults::hundredsOfAboutWindowsLeaveNothingBehind()
     }
     QCOMPARE(QApplication::allWidgets().size(), widgets);
     QCOMPARE(m_desktop->keptAbove.size(), 520);
+    verifyResidentNear(resident);
+}
+
+void TestFaults::hundredsOfHelpOpeningsLeaveNothingBehind()
+{
+    for (int i = 0; i < 40; ++i)
+        openAndCloseHelp();
+    const qsizetype widgets = QApplication::allWidgets().size();
+    const qint64 resident = residentKiB();
+
+    for (int i = 0; i < 600; ++i) {
+        openAndCloseHelp();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(QApplication::allWidgets().size(), widgets);
     verifyResidentNear(resident);
 }
 

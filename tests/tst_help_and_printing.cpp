@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,11 +29,14 @@
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
 #include <algorithm>
+#include <sys/resource.h>
+
 #include <functional>
 #include <memory>
 
@@ -137,6 +141,7 @@ private slots:
     void printDialogHonoursCopiesOrderAndRange_data();
     void printDialogHonoursCopiesOrderAndRange();
     void printDialogKeepsTheLastChoices();
+    void printDialogKeepsTheOldFileWhenTheWriteFails();
     void contextMenuOffersBoth_data();
     void contextMenuOffersBoth();
     void nothingWhileTheAboutWindowIsOpen();
@@ -145,7 +150,7 @@ private slots:
 private:
     void answerAndSearch(const QString& answers);
     QMenu* rightClick(const QString& on);
-    QString printToFile(const std::function<void(QDialog*)>& choose);
+    QString printToFile(const std::function<void(QDialog*)>& choose, const QString& path = QString());
 };
 
 // 'P' presses "ある" and 'A' "ない", card 壱 first; then the search.
@@ -202,8 +207,15 @@ void TestHelpAndPrinting::f1OpensOneHelpWindowThatEscCloses()
 
     QVERIFY(QTest::qWaitForWindowActive(help));
     QTest::keyClick(text, Qt::Key_Escape);
-    QTRY_VERIFY(!help);
+    QTRY_VERIFY(!help->isVisible());
     QVERIFY(m_window->isVisible());
+
+    // Closed, it is hidden and the same window comes back.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QCOMPARE(m_window->helpWindow(), help.data());
+    QVERIFY(QTest::qWaitForWindowExposed(help));
 }
 
 void TestHelpAndPrinting::helpShowsTheSumOfTheNumberFound_data()
@@ -266,6 +278,17 @@ void TestHelpAndPrinting::openHelpFollowsEverySearch()
     QTest::mouseClick(control<QPushButton>(QStringLiteral("Tansaku")), Qt::LeftButton);
     QCOMPARE(m_desktop->beeps, 1);
     QVERIFY(!helpText(help).contains(QStringLiteral(" = ")));
+
+    // A search made while it is closed shows when it opens again, on the rules'
+    // page first, as every opening.
+    help->close();
+    answerAndSearch(QStringLiteral("PAPAP"));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QVERIFY(help->isVisible());
+    QVERIFY(!help->showsSecret());
+    QVERIFY(secretText(help).contains(QStringLiteral("21 = 1 + 4 + 16")));
 }
 
 // A search without an answer, and what the help says: on the rules' page what to
@@ -334,13 +357,16 @@ void TestHelpAndPrinting::secretIsShownOnlyWhenAsked()
     QVERIFY(!helpText(help).contains(QStringLiteral("21 = ")));
 
     // Opened again, it starts on the rules.
+    QTest::mouseClick(secret, Qt::LeftButton);
+    QVERIFY(help->showsSecret());
     help->close();
-    QTRY_VERIFY(!m_window->helpWindow());
+    QVERIFY(!help->isVisible());
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QTest::keyClick(m_window.get(), Qt::Key_F1);
-    QVERIFY(m_window->helpWindow());
-    QVERIFY(!m_window->helpWindow()->showsSecret());
+    QCOMPARE(m_window->helpWindow(), help);
+    QVERIFY(help->isVisible());
+    QVERIFY(!help->showsSecret());
 }
 
 // What a screen reader is given: a document in a window, its tables read cell by
@@ -446,11 +472,12 @@ void TestHelpAndPrinting::ctrlPOpensThePrintDialog()
 
 // Ctrl+P, the PDF entry and a file name in the dialog, whatever `choose` sets,
 // then the dialog's print button. Gives the file, or nothing when the dialog
-// offered no PDF entry.
-QString TestHelpAndPrinting::printToFile(const std::function<void(QDialog*)>& choose)
+// offered no PDF entry. The file is `path`, or a new one in the working folder.
+QString TestHelpAndPrinting::printToFile(const std::function<void(QDialog*)>& choose, const QString& path)
 {
     static int files = 0;
-    const QString pdf = m_data->root() + QStringLiteral("/from-dialog-%1.pdf").arg(++files);
+    const QString pdf
+        = path.isEmpty() ? m_data->root() + QStringLiteral("/from-dialog-%1.pdf").arg(++files) : path;
     bool toFile = false;
     withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
         [&](QDialog* dialog) {
@@ -665,6 +692,37 @@ void TestHelpAndPrinting::printDialogKeepsTheLastChoices()
         (QStringList { "cards7", "dotCards", "inkSaving", "perSheet4", "A3", pdf,
             QCoreApplication::translate("QPrintDialog", "Print to File (PDF)") }));
     QCOMPARE(sheets, 3);
+}
+
+// A write that fails through the dialog (here a file-size limit, as a full disk)
+// is reported in Japanese, and the old file keeps every byte; nothing else is left
+// in its folder.
+void TestHelpAndPrinting::printDialogKeepsTheOldFileWhenTheWriteFails()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+    const QByteArray bytes = QByteArray("%PDF-1.4 an older set of cards\n").repeated(300);
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(bytes);
+    old.close();
+
+    rlimit limit {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small { 4096, limit.rlim_max };
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool toFile = !printToFile([](QDialog*) {}, pdf).isEmpty();
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QVERIFY(toFile);
+
+    QCOMPARE(m_desktop->failures,
+        QStringList { QStringLiteral("カードを印刷できません。\nファイルの大きさの上限を超えます。") });
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), bytes);
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("cards.pdf") });
 }
 
 void TestHelpAndPrinting::contextMenuOffersBoth_data()
