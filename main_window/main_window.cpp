@@ -407,6 +407,8 @@ HelpWindow* MainWindow::helpWindow() const
 
 void MainWindow::printCards()
 {
+    // The help window's Ctrl+P reaches here too, and that window stays enabled
+    // while the about window holds this one: nothing is printed until it closes.
     if (!isEnabled())
         return;
     const QString reason = printCardsWithDialog(this);

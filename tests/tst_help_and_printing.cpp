@@ -145,6 +145,7 @@ private slots:
     void contextMenuOffersBoth_data();
     void contextMenuOffersBoth();
     void nothingWhileTheAboutWindowIsOpen();
+    void helpWindowPrintsNothingWhileTheAboutWindowIsOpen();
     void mainWindowLooksTheSameThroughout();
 
 private:
@@ -790,6 +791,29 @@ void TestHelpAndPrinting::nothingWhileTheAboutWindowIsOpen()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QTest::keyClick(m_window.get(), Qt::Key_F1);
     QVERIFY(m_window->helpWindow());
+}
+
+// The help window stays enabled while the about window holds the main window, but
+// its Ctrl+P prints nothing until the about window is closed.
+void TestHelpAndPrinting::helpWindowPrintsNothingWhileTheAboutWindowIsOpen()
+{
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    HelpWindow* help = m_window->helpWindow();
+    QVERIFY(help);
+    m_window->findChild<QAction*>(QStringLiteral("Info(0)"))->trigger();
+    QPointer<suujimikke::AboutWindow> about = m_window->aboutWindow();
+    QVERIFY(about);
+
+    const auto pressCtrlPInHelp = [help] {
+        help->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        QTest::keyClick(help, Qt::Key_P, Qt::ControlModifier);
+    };
+    QCOMPARE(withModalDialog(pressCtrlPInHelp, [](QDialog* dialog) { dialog->reject(); }), QString());
+
+    about->close();
+    QTRY_VERIFY(!about);
+    QVERIFY(!withModalDialog(pressCtrlPInHelp, [](QDialog* dialog) { dialog->reject(); }).isEmpty());
 }
 
 // Each is compared with the main window active again, since an inactive window
