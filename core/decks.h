@@ -21,6 +21,9 @@ constexpr int CardWeight(int card)
 // printed one. The old formal numerals for one to three, then the plain ones.
 inline constexpr std::array<const char*, kLargestDeck> kCardCaptions { "壱", "弐", "参", "四", "五", "六",
     "七" };
+// How each name reads, in kana, for a child who cannot read the numerals yet.
+inline constexpr std::array<const char*, kLargestDeck> kCardReadings { "いち", "に", "さん", "よん", "ご",
+    "ろく", "なな" };
 
 constexpr bool IsDeckSize(int cardCount)
 {

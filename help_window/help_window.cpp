@@ -20,8 +20,6 @@ namespace suujimikke {
 
 namespace {
 
-constexpr std::array<const char*, 5> kCaptions { "壱", "弐", "参", "四", "五" };
-
 // Sizes in pixels, as every other text of our windows: headings over running text
 // large enough for a child to read at arm's length.
 const QString kHeading
@@ -54,8 +52,8 @@ QString whyItWorks()
     QStringList captions;
     QStringList smallest;
     for (int card = 1; card <= 5; ++card) {
-        captions << cell(QString::fromUtf8(kCaptions[std::size_t(card - 1)]));
-        smallest << cell(QString::number(1 << (card - 1)));
+        captions << cell(QString::fromUtf8(kCardCaptions[std::size_t(card - 1)]));
+        smallest << cell(QString::number(CardWeight(card)));
     }
     return kHeading.arg(QStringLiteral("どうして あたるの？（たねあかし）"))
         + QStringLiteral(
@@ -75,7 +73,7 @@ QStringList cardsNamed(const QList<int>& cards)
 {
     QStringList names;
     for (int card : cards)
-        names << QString::fromUtf8(kCaptions[std::size_t(card - 1)]);
+        names << QString::fromUtf8(kCardCaptions[std::size_t(card - 1)]);
     return names;
 }
 
@@ -97,7 +95,7 @@ QString answerTable(const AnswerSet& answers, bool withDigits)
     QStringList digits;
     for (int card = 5; card >= 1; --card) {
         const AnswerState answer = answers[std::size_t(card - 1)];
-        captions << cell(QString::fromUtf8(kCaptions[std::size_t(card - 1)]));
+        captions << cell(QString::fromUtf8(kCardCaptions[std::size_t(card - 1)]));
         given << cell(answer == AnswerState::Present ? QStringLiteral("ある")
                 : answer == AnswerState::Absent      ? QStringLiteral("ない")
                                                      : QStringLiteral("まだ"));

@@ -21,9 +21,6 @@ namespace suujimikke {
 
 namespace {
 
-constexpr std::array<const char*, 7> kCaptions { "壱", "弐", "参", "四", "五", "六", "七" };
-constexpr std::array<const char*, 7> kReadings { "いち", "に", "さん", "よん", "ご", "ろく", "なな" };
-
 constexpr double kMarginMillimetres = 15;
 // The space between two cards of a sheet, where the cut runs.
 constexpr double kGutterMillimetres = 12;
@@ -240,7 +237,7 @@ void paintDotCard(QPainter& painter, const QRectF& place, int cardCount, int car
     const int fullest = 1 << (cardCount - 1);
     const QSize fullestGrid = gridFor(fullest, field.size());
     const qreal pitch = std::min(field.width() / fullestGrid.width(), field.height() / fullestGrid.height());
-    const int dots = 1 << (card - 1);
+    const int dots = CardWeight(card);
     const QSize grid = gridFor(dots, field.size());
     QRectF block(0, 0, pitch * grid.width(), pitch * grid.height());
     block.moveCenter(field.center());
@@ -318,7 +315,7 @@ QString cardsOf(int number)
     QStringList cards;
     for (int weight : WeightsOf(number)) {
         int card = 1;
-        while ((1 << (card - 1)) != weight)
+        while (CardWeight(card) != weight)
             ++card;
         cards << QStringLiteral("「%1」").arg(cardCaption(card));
     }
@@ -341,7 +338,7 @@ QString cardTable(int cardCount, const QString& second)
     for (int card = 1; card <= cardCount; ++card) {
         captions << QStringLiteral("<td align=\"center\">&nbsp;%1&nbsp;</td>").arg(cardCaption(card));
         readings << QStringLiteral("<td align=\"center\">%1</td>").arg(cardReading(card));
-        weights << QStringLiteral("<td align=\"center\">&nbsp;%1&nbsp;</td>").arg(1 << (card - 1));
+        weights << QStringLiteral("<td align=\"center\">&nbsp;%1&nbsp;</td>").arg(CardWeight(card));
     }
     return QStringLiteral(
         "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">"
@@ -394,7 +391,7 @@ QString dotNotes(int cardCount, const QString& heading)
     const int example = exampleNumber(cardCount);
     QStringList fromLargest;
     for (int card = cardCount; card >= 1; --card)
-        fromLargest << QString::number(1 << (card - 1));
+        fromLargest << QString::number(CardWeight(card));
     return QStringLiteral("<h1 style=\"color:%1\">点のカードで 2 進数</h1>"
                           "<p>%2 枚のカードの点は 1、2、4、8…と、一枚ごとに倍になります。"
                           "数のカードと同じく、壱 は 1、弐 は 2、参 は 4…です。</p>"
@@ -466,16 +463,16 @@ bool isLayout(int cardsPerSheet)
 
 QString cardCaption(int card)
 {
-    if (card < 1 || card > int(kCaptions.size()))
+    if (card < 1 || card > int(kCardCaptions.size()))
         return {};
-    return QString::fromUtf8(kCaptions[std::size_t(card - 1)]);
+    return QString::fromUtf8(kCardCaptions[std::size_t(card - 1)]);
 }
 
 QString cardReading(int card)
 {
-    if (card < 1 || card > int(kReadings.size()))
+    if (card < 1 || card > int(kCardReadings.size()))
         return {};
-    return QString::fromUtf8(kReadings[std::size_t(card - 1)]);
+    return QString::fromUtf8(kCardReadings[std::size_t(card - 1)]);
 }
 
 QList<QPageSize::PageSizeId> cardPapers()
