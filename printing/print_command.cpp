@@ -25,9 +25,53 @@ namespace suujimikke {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kLongOptions { "print-cards", "cards", "ink-saving", "grayscale",
-    "paper", "per-sheet", "dot-cards", "help", "version" };
-constexpr std::array<std::string_view, 3> kOtherOptions { "-h", "-v", "--help-all" };
+// Every option of the command line, once: the parser reads them, and so does the
+// scan that decides, before the application exists, whether they ask for anything.
+struct Options
+{
+    QCommandLineOption help;
+    QCommandLineOption version;
+    QCommandLineOption print { QStringLiteral("print-cards"),
+        QStringLiteral("カードを PDF ファイルに印刷して終わります。ウィンドウは開きません。\n"
+                       "Prints the cards to a PDF file and ends, without a window."),
+        QStringLiteral("FILE.pdf") };
+    QCommandLineOption cards { QStringLiteral("cards"),
+        QStringLiteral("カードの枚数: 5 (1〜31)、6 (1〜63)、7 (1〜127)。\n"
+                       "The number of cards: 5 (1-31), 6 (1-63) or 7 (1-127)."),
+        QStringLiteral("5|6|7"), QStringLiteral("5") };
+    QCommandLineOption dot { QStringLiteral("dot-cards"),
+        QStringLiteral("数の代わりに点のカード: k 枚目に 2^(k-1) 個の点。\n"
+                       "Dot cards instead of numbers: card k shows 2^(k-1) dots.") };
+    QCommandLineOption ink { QStringLiteral("ink-saving"),
+        QStringLiteral("インク節約: 白地に黒、塗りつぶしなし。\nBlack on white, nothing filled.") };
+    QCommandLineOption grey { QStringLiteral("grayscale"),
+        QStringLiteral("グレー: 色と同じ明るさの灰色。\nShades of grey, each as light as its colour.") };
+    QCommandLineOption paper { QStringLiteral("paper"),
+        QStringLiteral(
+            "用紙: A4、B5、B4、A3、Letter (B5・B4 は JIS)。既定はプリンターの用紙。\n"
+            "A4, B5, B4, A3 or Letter (B5 and B4 are JIS sizes); by default the default printer's paper."),
+        QStringLiteral("A4|B5|B4|A3|Letter") };
+    QCommandLineOption perSheet { QStringLiteral("per-sheet"),
+        QStringLiteral("一枚の紙に並べるカード: 1、2、4 (切り取り線つき)。\n"
+                       "Cards a sheet: 1, 2 or 4, with cut marks between them."),
+        QStringLiteral("1|2|4"), QStringLiteral("1") };
+
+    // Qt's own --help and --version (with -h, -v, --help-all) and ours.
+    explicit Options(QCommandLineParser& parser)
+        : help(parser.addHelpOption()), version(parser.addVersionOption())
+    {
+        parser.addOptions({ print, cards, dot, ink, grey, paper, perSheet });
+    }
+
+    QStringList names() const
+    {
+        QStringList all { QStringLiteral("help-all") };
+        for (const QCommandLineOption* option :
+            { &help, &version, &print, &cards, &dot, &ink, &grey, &paper, &perSheet })
+            all += option->names();
+        return all;
+    }
+};
 
 void print(std::FILE* stream, const QString& text)
 {
@@ -113,34 +157,16 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
     parser.setApplicationDescription(QStringLiteral(
         "すうじみっけ: 5 枚のカードで、思い浮かべた数を当てます。\n"
         "Finds the number you have in mind with five cards. Without options it opens its window."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption printOption(QStringLiteral("print-cards"),
-        QStringLiteral("カードを PDF ファイルに印刷して終わります。ウィンドウは開きません。\n"
-                       "Prints the cards to a PDF file and ends, without a window."),
-        QStringLiteral("FILE.pdf"));
-    const QCommandLineOption cardsOption(QStringLiteral("cards"),
-        QStringLiteral("カードの枚数: 5 (1〜31)、6 (1〜63)、7 (1〜127)。\n"
-                       "The number of cards: 5 (1-31), 6 (1-63) or 7 (1-127)."),
-        QStringLiteral("5|6|7"), QStringLiteral("5"));
-    const QCommandLineOption dotOption(QStringLiteral("dot-cards"),
-        QStringLiteral("数の代わりに点のカード: k 枚目に 2^(k-1) 個の点。\n"
-                       "Dot cards instead of numbers: card k shows 2^(k-1) dots."));
-    const QCommandLineOption inkOption(QStringLiteral("ink-saving"),
-        QStringLiteral("インク節約: 白地に黒、塗りつぶしなし。\nBlack on white, nothing filled."));
-    const QCommandLineOption greyOption(QStringLiteral("grayscale"),
-        QStringLiteral("グレー: 色と同じ明るさの灰色。\nShades of grey, each as light as its colour."));
-    const QCommandLineOption paperOption(QStringLiteral("paper"),
-        QStringLiteral(
-            "用紙: A4、B5、B4、A3、Letter (B5・B4 は JIS)。既定はプリンターの用紙。\n"
-            "A4, B5, B4, A3 or Letter (B5 and B4 are JIS sizes); by default the default printer's paper."),
-        QStringLiteral("A4|B5|B4|A3|Letter"));
-    const QCommandLineOption perSheetOption(QStringLiteral("per-sheet"),
-        QStringLiteral("一枚の紙に並べるカード: 1、2、4 (切り取り線つき)。\n"
-                       "Cards a sheet: 1, 2 or 4, with cut marks between them."),
-        QStringLiteral("1|2|4"), QStringLiteral("1"));
-    parser.addOptions(
-        { printOption, cardsOption, dotOption, inkOption, greyOption, paperOption, perSheetOption });
+    const Options options(parser);
+    const QCommandLineOption& helpOption = options.help;
+    const QCommandLineOption& versionOption = options.version;
+    const QCommandLineOption& printOption = options.print;
+    const QCommandLineOption& cardsOption = options.cards;
+    const QCommandLineOption& dotOption = options.dot;
+    const QCommandLineOption& inkOption = options.ink;
+    const QCommandLineOption& greyOption = options.grey;
+    const QCommandLineOption& paperOption = options.paper;
+    const QCommandLineOption& perSheetOption = options.perSheet;
 
     if (!parser.parse(arguments))
         return usageError(QStringLiteral("コマンドラインが正しくありません。"), parser.errorText());
@@ -230,20 +256,17 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
 
 bool asksForCommandLineAction(int argc, const char* const argv[])
 {
+    QCommandLineParser parser;
+    const QStringList names = Options(parser).names();
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
-        for (std::string_view other : kOtherOptions) {
-            if (argument == other)
-                return true;
-        }
-        if (argument.substr(0, 2) != "--")
-            continue;
-        std::string_view name = argument.substr(2);
-        name = name.substr(0, name.find('='));
-        for (std::string_view option : kLongOptions) {
-            if (name == option)
-                return true;
-        }
+        std::string_view name;
+        if (argument.substr(0, 2) == "--")
+            name = argument.substr(2, argument.find('=') - 2);
+        else if (argument.size() == 2 && argument[0] == '-')
+            name = argument.substr(1);
+        if (!name.empty() && names.contains(QLatin1String(name.data(), qsizetype(name.size()))))
+            return true;
     }
     return false;
 }
