@@ -262,8 +262,10 @@ WriteFailure writeCardsPdf(const QByteArray& fileName, const CardPrintChoices& c
 
 QPageSize defaultPaper()
 {
+    // The printer's paper when the cards come in that size, B5 and B4 of a Japanese
+    // school printer among them.
     const QPageSize printers = QPrinterInfo::defaultPrinter().defaultPageSize();
-    if (printers.id() == QPageSize::Letter || printers.id() == QPageSize::A4)
+    if (cardPapers().contains(printers.id()))
         return QPageSize(printers.id());
     return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
                                                                                         : QPageSize::A4);
