@@ -27,12 +27,7 @@ protected:
     std::unique_ptr<suujimikke::MainWindow> m_window;
     std::unique_ptr<MainWindowDriver> m_user;
 
-private slots:
-    // The controls' own look does not depend on it, but Qt's pop-ups and the
-    // focus frames of plain widgets do: the same style on every machine.
-    void initTestCase() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
-
-    void init()
+    void openWindow()
     {
         m_data = std::make_unique<DataDirectory>();
         m_desktop = std::make_unique<FakeDesktop>();
@@ -42,7 +37,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
 
-    void cleanup()
+    void closeWindow()
     {
         m_user.reset();
         m_window.reset();
@@ -50,4 +45,14 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_data.reset();
     }
+
+private slots:
+    // The controls' own look does not depend on it, but Qt's pop-ups and the
+    // focus frames of plain widgets do: the same style on every machine.
+    void initTestCase() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+
+    // A test case with more to clear declares its own cleanup, which ends with
+    // closeWindow().
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 };

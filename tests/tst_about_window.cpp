@@ -1,4 +1,4 @@
-#include "fake_desktop.h"
+#include "main_window_fixture.h"
 
 #include "about_window/about_window.h"
 #include "main_window/main_window.h"
@@ -37,12 +37,12 @@ QImage comparable(const QImage& image)
 class GoneWatcher : public QObject
 {
 public:
-    GoneWatcher(AboutWindow* about, QWidget* main) : m_main(main)
+    GoneWatcher(AboutWindow* about, QWidget* main) : m_window(main)
     {
         about->installEventFilter(this);
         connect(about, &QObject::destroyed, this, [this] {
             destroyed = true;
-            enabledWhenDestroyed = m_main->isEnabled();
+            enabledWhenDestroyed = m_window->isEnabled();
         });
     }
 
@@ -56,24 +56,22 @@ protected:
     {
         if (event->type() == QEvent::Hide && !hidden) {
             hidden = true;
-            enabledWhenHidden = m_main->isEnabled();
+            enabledWhenHidden = m_window->isEnabled();
         }
         return false;
     }
 
 private:
-    QWidget* m_main;
+    QWidget* m_window;
 };
 
 } // namespace
 
-class TestAboutWindow : public QObject
+class TestAboutWindow : public MainWindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
     void cleanup();
 
     void menuDisablesMainWindowAndOpensOneAboutWindow();
@@ -116,30 +114,13 @@ private:
     void moveOver(AboutWindow* about, const QString& name, QPoint at);
     void clickOn(AboutWindow* about, const QString& name, QPoint at);
     static void flushDeletes();
-
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<MainWindow> m_main;
 };
-
-void TestAboutWindow::initTestCase()
-{
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-}
-
-void TestAboutWindow::init()
-{
-    m_desktop = std::make_unique<FakeDesktop>();
-    m_main = std::make_unique<MainWindow>(*m_desktop);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
-}
 
 void TestAboutWindow::cleanup()
 {
     for (AboutWindow* about : aboutWindows())
         delete about;
-    m_main.reset();
-    m_desktop.reset();
+    closeWindow();
 }
 
 void TestAboutWindow::flushDeletes()
@@ -160,8 +141,8 @@ QList<AboutWindow*> TestAboutWindow::aboutWindows() const
 
 AboutWindow* TestAboutWindow::openAbout()
 {
-    QMenuBar* bar = m_main->menuBar();
-    auto* info = m_main->findChild<QAction*>(QStringLiteral("Info(0)"));
+    QMenuBar* bar = m_window->menuBar();
+    auto* info = m_window->findChild<QAction*>(QStringLiteral("Info(0)"));
     if (!info)
         qFatal("no menu item Info(0)");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(info).center());
@@ -194,18 +175,18 @@ void TestAboutWindow::menuDisablesMainWindowAndOpensOneAboutWindow()
     AboutWindow* about = openAbout();
     QVERIFY(about);
     QVERIFY(about->isVisible());
-    QVERIFY(!m_main->isEnabled());
-    QCOMPARE(m_main->aboutWindow(), about);
+    QVERIFY(!m_window->isEnabled());
+    QCOMPARE(m_window->aboutWindow(), about);
     // Its own window, owned by nobody, made to stay above the others.
     QCOMPARE(about->parentWidget(), nullptr);
     QCOMPARE(m_desktop->keptAbove, QStringList { QStringLiteral("Form2") });
     // Opened over the middle of the main window.
-    QVERIFY((about->geometry().center() - m_main->geometry().center()).manhattanLength() <= 1);
+    QVERIFY((about->geometry().center() - m_window->geometry().center()).manhattanLength() <= 1);
 
     // The menu of the disabled main window opens no second one.
-    QMenuBar* bar = m_main->menuBar();
+    QMenuBar* bar = m_window->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {},
-        bar->actionGeometry(m_main->findChild<QAction*>(QStringLiteral("Info(0)"))).center());
+        bar->actionGeometry(m_window->findChild<QAction*>(QStringLiteral("Info(0)"))).center());
     QCOMPARE(aboutWindows().size(), 1);
     QCOMPARE(m_desktop->keptAbove.size(), 1);
 }
@@ -217,15 +198,15 @@ void TestAboutWindow::mainWindowTakesNoInputWhileOpen()
 
     // A search on a fresh main window would beep; while the about window is open
     // the click does nothing.
-    auto* search = m_main->findChild<QPushButton*>(QStringLiteral("Tansaku"));
+    auto* search = m_window->findChild<QPushButton*>(QStringLiteral("Tansaku"));
     QVERIFY(search);
     QTest::mouseClick(search, Qt::LeftButton);
     QCOMPARE(m_desktop->beeps, 0);
 
     QCloseEvent close;
-    QApplication::sendEvent(m_main.get(), &close);
+    QApplication::sendEvent(m_window.get(), &close);
     QVERIFY(!close.isAccepted());
-    QVERIFY(m_main->isVisible());
+    QVERIFY(m_window->isVisible());
 
     QTest::mouseClick(control<QPushButton>(about, QStringLiteral("Command1")), Qt::LeftButton);
     QVERIFY(aboutWindows().isEmpty());
@@ -371,7 +352,7 @@ void TestAboutWindow::everyCloseEnablesMainWindowFirst()
 
     QPointer<AboutWindow> about = openAbout();
     QVERIFY(about);
-    GoneWatcher watcher(about, m_main.get());
+    GoneWatcher watcher(about, m_window.get());
 
     if (how == QLatin1String("click OK")) {
         QTest::mouseClick(control<QPushButton>(about, QStringLiteral("Command1")), Qt::LeftButton);
@@ -393,7 +374,7 @@ void TestAboutWindow::everyCloseEnablesMainWindowFirst()
     flushDeletes();
     QVERIFY(about.isNull());
     QVERIFY(watcher.enabledWhenDestroyed);
-    QVERIFY(m_main->isEnabled());
+    QVERIFY(m_window->isEnabled());
     QVERIFY(aboutWindows().isEmpty());
 }
 
@@ -415,7 +396,7 @@ void TestAboutWindow::escapeLeavesItOpen()
     flushDeletes();
     QVERIFY(about);
     QVERIFY(about->isVisible());
-    QVERIFY(!m_main->isEnabled());
+    QVERIFY(!m_window->isEnabled());
 }
 
 void TestAboutWindow::keyboardNeverReachesTheLink()
@@ -488,7 +469,7 @@ void TestAboutWindow::linkOpensTheAddressOnEachClick()
     QCOMPARE(m_desktop->opened, (QList<QUrl> { address, address }));
     QVERIFY(m_desktop->failures.isEmpty());
     QVERIFY(about->isVisible());
-    QVERIFY(!m_main->isEnabled());
+    QVERIFY(!m_window->isEnabled());
 }
 
 void TestAboutWindow::failingBrowserIsReportedAndNothingEnds()
@@ -506,11 +487,11 @@ void TestAboutWindow::failingBrowserIsReportedAndNothingEnds()
     flushDeletes();
     QVERIFY(about);
     QVERIFY(about->isVisible());
-    QVERIFY(!m_main->isEnabled());
+    QVERIFY(!m_window->isEnabled());
 
     // The window still closes as usual afterwards.
     QTest::mouseClick(control<QPushButton>(about, QStringLiteral("Command1")), Qt::LeftButton);
-    QVERIFY(m_main->isEnabled());
+    QVERIFY(m_window->isEnabled());
 }
 
 void TestAboutWindow::reopeningStartsAfreshWithTheLinkBlue()
@@ -525,7 +506,7 @@ void TestAboutWindow::reopeningStartsAfreshWithTheLinkBlue()
 
     AboutWindow* second = openAbout();
     QVERIFY(second);
-    QVERIFY(!m_main->isEnabled());
+    QVERIFY(!m_window->isEnabled());
     QCOMPARE(m_desktop->keptAbove.size(), 2);
     auto* link = control<QLabel>(second, QStringLiteral("Label1"));
     QCOMPARE(link->palette().color(QPalette::WindowText), kBlue);
@@ -553,7 +534,7 @@ void TestAboutWindow::enterRightAfterOpeningClosesIt()
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
     flushDeletes();
     QVERIFY(about.isNull());
-    QVERIFY(m_main->isEnabled());
+    QVERIFY(m_window->isEnabled());
 }
 
 void TestAboutWindow::hasNoTaskBarButton()
@@ -586,21 +567,21 @@ void TestAboutWindow::minimisedAndRestoredWithTheMainWindow()
     AboutWindow* about = openAbout();
     QVERIFY(about);
     const auto window = [&](const QString& which) -> QWidget* {
-        return which == QLatin1String("about") ? static_cast<QWidget*>(about) : m_main.get();
+        return which == QLatin1String("about") ? static_cast<QWidget*>(about) : m_window.get();
     };
 
     window(minimised)->setWindowState(window(minimised)->windowState() | Qt::WindowMinimized);
     QVERIFY(about->isMinimized());
-    QVERIFY(m_main->isMinimized());
+    QVERIFY(m_window->isMinimized());
 
     window(restored)->setWindowState(window(restored)->windowState() & ~Qt::WindowMinimized);
     QVERIFY(!about->isMinimized());
-    QVERIFY(!m_main->isMinimized());
+    QVERIFY(!m_window->isMinimized());
     QVERIFY(QTest::qWaitForWindowActive(about));
-    QVERIFY(!m_main->isEnabled());
+    QVERIFY(!m_window->isEnabled());
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
     QVERIFY(aboutWindows().isEmpty());
-    QVERIFY(m_main->isEnabled());
+    QVERIFY(m_window->isEnabled());
 }
 
 QTEST_MAIN(TestAboutWindow)
