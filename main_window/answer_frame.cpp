@@ -24,7 +24,7 @@ QPushButton* makeAnswerButton(
 
 AnswerFrame::AnswerFrame(QWidget* page, int card)
     : PlainFrame(page, QString::fromUtf8(form1::kAnswerPairs[card - 1].frameName),
-        form1::kAnswerPairs[card - 1].frame, toQColor(form1::kAnswerFrameBackground)),
+          form1::kAnswerPairs[card - 1].frame, toQColor(form1::kAnswerFrameBackground)),
       m_present(makeAnswerButton(this, QStringLiteral("Card%1_1").arg(card),
           form1::kAnswerPairs[card - 1].presentPlace, form1::kPresentCaption, form1::kPresentToolTip)),
       m_absent(makeAnswerButton(this, QStringLiteral("Card%1_2").arg(card),

@@ -136,6 +136,8 @@ endforeach()
 foreach(check "desktop-file-validate;${PREFIX}/share/applications/${id}.desktop"
               "appstreamcli;validate;--no-net;--pedantic;${PREFIX}/share/metainfo/${id}.metainfo.xml")
     execute_process(COMMAND ${check} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    # AppStream before 1.0 (Debian 12) does not know the developer element yet.
+    string(REGEX REPLACE "(^|\n)I: [^\n]*: unknown-tag developer\n" "\\1" out "${out}")
     # Not even a pedantic note or a piece of advice: software centres show this text as it is.
     if(NOT status EQUAL 0 OR out MATCHES "error:|(^|\n)[EWIP]: ")
         message(FATAL_ERROR "${check}:\n${out}")
