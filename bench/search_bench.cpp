@@ -118,8 +118,7 @@ int main(int argc, char* argv[])
     QPixmap pixmap;
     print("QPixmap::fromImage", timeEach(searches, [&] { pixmap = QPixmap::fromImage(image); }));
     print("QLabel::setPixmap",
-        timeEach(
-            searches, [&] { result->setPixmap(pixmap); }, [&] { QApplication::processEvents(); }));
+        timeEach(searches, [&] { result->setPixmap(pixmap); }, [&] { QApplication::processEvents(); }));
 
     std::printf("\nsearch median %.3f ms (target < 1 ms)%s\n", click.median / 1000.0,
         unchanged ? "  WARNING: some searches left the picture unchanged" : "");

@@ -116,8 +116,8 @@ QString whatToCheck(ResultCode code, const AnswerSet& answers)
     const QList<int> unanswered = cardsAnswered(answers, AnswerState::Unanswered);
     const QString advice = unanswered.isEmpty()
         ? QStringLiteral(
-            "<p>ぜんぶの カードが 「ない」に なって いるよ。きめた かずが 1 から 31 の あいだか、"
-            "カードを 1まいずつ もういちど よく みてね。</p>")
+              "<p>ぜんぶの カードが 「ない」に なって いるよ。きめた かずが 1 から 31 の あいだか、"
+              "カードを 1まいずつ もういちど よく みてね。</p>")
         : QStringLiteral("<p>まだ こたえて いない カードが あるよ：%1。"
                          "ぜんぶの カードに 「ある」か 「ない」を おしてから、「探索」を おしてね。</p>")
               .arg(cardsNamed(unanswered).join(QStringLiteral("、")));
@@ -145,9 +145,9 @@ QString lastResult(ResultCode code, const AnswerSet& answers)
             : QStringLiteral("%1 = %2").arg(weights.join(QStringLiteral(" + "))).arg(sum);
         QString explanation = unanswered.isEmpty()
             ? QStringLiteral(
-                "<p>「ある」が ひとつも ないと、たしざんは 0。0 は どの カードにも ない かずだよ。"
-                "1 から 31 までの かずなら、かならず どれかの カードに あるから、"
-                "きめた かずが 1 から 31 の あいだか、カードを もういちど よく みてね。</p>")
+                  "<p>「ある」が ひとつも ないと、たしざんは 0。0 は どの カードにも ない かずだよ。"
+                  "1 から 31 までの かずなら、かならず どれかの カードに あるから、"
+                  "きめた かずが 1 から 31 の あいだか、カードを もういちど よく みてね。</p>")
             : QStringLiteral("<p>%1 の カードに まだ こたえて いないから、かずが きまらないよ。"
                              "ぜんぶ こたえてから 「探索」を おしてね。</p>")
                   .arg(cardsNamed(unanswered).join(QStringLiteral("、")));

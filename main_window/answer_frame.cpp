@@ -25,7 +25,7 @@ QPushButton* makeAnswerButton(
 
 AnswerFrame::AnswerFrame(QWidget* page, int card)
     : PlainFrame(page, QString::fromUtf8(main_layout::kAnswerPairs[card - 1].frameName),
-        main_layout::kAnswerPairs[card - 1].frame, toQColor(main_layout::kAnswerFrameBackground)),
+          main_layout::kAnswerPairs[card - 1].frame, toQColor(main_layout::kAnswerFrameBackground)),
       m_present(makeAnswerButton(this, QStringLiteral("Card%1_1").arg(card),
           main_layout::kAnswerPairs[card - 1].presentPlace, main_layout::kPresentCaption,
           main_layout::kPresentToolTip)),

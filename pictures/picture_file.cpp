@@ -88,9 +88,7 @@ QString whyNotFound(const QString& path, int error)
 {
     const QString folderPath = QFileInfo(path).path();
     const QString folder = QDir::toNativeSeparators(folderPath);
-    struct stat status
-    {
-    };
+    struct stat status {};
     const bool folderSeen = ::stat(QFile::encodeName(folderPath).constData(), &status) == 0;
     const int folderError = folderSeen ? 0 : errno;
     if (error == EACCES)
@@ -111,9 +109,7 @@ QString whyNotFound(const QString& path, int error)
 PictureFile readBounded(const QString& path, QByteArray& bytes)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat status
-    {
-    };
+    struct stat status {};
     // Looking first keeps devices from being opened at all.
     if (::stat(name.constData(), &status) != 0)
         return failure(whyNotFound(path, errno));

@@ -35,9 +35,7 @@ QString WorkingFolder::resolve(const QString& relative, QString& reason)
         m_path = now;
         return QDir(now).filePath(relative);
     }
-    struct stat status
-    {
-    };
+    struct stat status {};
     if (!m_path.isEmpty() && ::stat(QFile::encodeName(m_path).constData(), &status) == 0
         && S_ISDIR(status.st_mode))
         return QDir(m_path).filePath(relative);

@@ -79,9 +79,7 @@ class FileSizeSignalIgnored
 public:
     FileSizeSignalIgnored()
     {
-        struct sigaction ignore
-        {
-        };
+        struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
         m_saved = ::sigaction(SIGXFSZ, &ignore, &m_previous) == 0;
@@ -95,9 +93,7 @@ public:
     FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
 
 private:
-    struct sigaction m_previous
-    {
-    };
+    struct sigaction m_previous {};
     bool m_saved = false;
 };
 
@@ -150,15 +146,11 @@ int nameBeside(int fd, const QByteArray& folder, QByteArray& name)
 WriteFailure replaceWhole(const QByteArray& fileName, const QByteArray& bytes)
 {
     QByteArray target = fileName;
-    struct stat status
-    {
-    };
+    struct stat status {};
     const bool exists = ::stat(target.constData(), &status) == 0;
     if (!exists) {
         const int error = errno;
-        struct stat link
-        {
-        };
+        struct stat link {};
         if (error == ENOENT && ::lstat(target.constData(), &link) == 0) {
             return { QStringLiteral("シンボリックリンクの先のファイルがありません。"),
                 QStringLiteral("the symbolic link names no file") };

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs the Debian 12 packages that are missing: those of debian-packages.txt,
-# which building and running need, and, unless --run-only is given, those of
-# debian-dev-packages.txt, which the tests, the checks and the package need.
+# Installs the packages that are missing, on Debian 12, Debian 13 or unstable:
+# those of debian-packages.txt, which building and running need, and, unless
+# --run-only is given, those of debian-dev-packages.txt, which the tests, the
+# checks and the package need.
 # Run as root, or as a user who may use sudo.
 set -eu
 here=$(dirname "$0")

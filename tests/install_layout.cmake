@@ -123,7 +123,9 @@ foreach(line "Exec=suujimikke" "Name=すうじみっけ"
 endforeach()
 
 file(READ "${PREFIX}/share/metainfo/${id}.metainfo.xml" metainfo)
-foreach(text "<name>すうじみっけ</name>" "<summary>年齢、誕生日等を当てることが出来る。</summary>"
+# English for every locale without a translation, the program's own Japanese as one.
+foreach(text "<name>Suujimikke</name>" "<name xml:lang=\"ja\">すうじみっけ</name>"
+             "<summary xml:lang=\"ja\">年齢、誕生日等を当てることが出来る。</summary>"
              "<release version=\"1.02\"")
     string(FIND "${metainfo}" "${text}" at)
     if(at EQUAL -1)
@@ -134,7 +136,10 @@ endforeach()
 foreach(check "desktop-file-validate;${PREFIX}/share/applications/${id}.desktop"
               "appstreamcli;validate;--no-net;--pedantic;${PREFIX}/share/metainfo/${id}.metainfo.xml")
     execute_process(COMMAND ${check} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    if(NOT status EQUAL 0 OR out MATCHES "error:|E:|W:")
+    # AppStream before 1.0 (Debian 12) does not know the developer element yet.
+    string(REGEX REPLACE "(^|\n)I: [^\n]*: unknown-tag developer\n" "\\1" out "${out}")
+    # Not even a pedantic note or a piece of advice: software centres show this text as it is.
+    if(NOT status EQUAL 0 OR out MATCHES "error:|(^|\n)[EWIP]: ")
         message(FATAL_ERROR "${check}:\n${out}")
     endif()
 endforeach()

@@ -421,10 +421,10 @@ void TestHelpAndPrinting::helpWindowLeavesResultAndCommandsInView()
     const QRect screen = m_window->screen()->availableGeometry();
     QVERIFY2(screen.contains(help->frameGeometry()),
         qPrintable(QStringLiteral("%1,%2 %3x%4")
-                       .arg(help->frameGeometry().x())
-                       .arg(help->frameGeometry().y())
-                       .arg(help->frameGeometry().width())
-                       .arg(help->frameGeometry().height())));
+                .arg(help->frameGeometry().x())
+                .arg(help->frameGeometry().y())
+                .arg(help->frameGeometry().width())
+                .arg(help->frameGeometry().height())));
     for (const char* name : { "Frame1", "Command3", "Command1", "Tansaku" }) {
         QWidget* control = m_user->control(QString::fromLatin1(name));
         const QRect onScreen(control->mapToGlobal(QPoint()), control->size());
@@ -713,7 +713,7 @@ void TestHelpAndPrinting::printDialogKeepsTheOldFileWhenTheWriteFails()
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
     const rlimit small { 4096, limit.rlim_max };
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool toFile = !printToFile([](QDialog*) {}, pdf).isEmpty();
+    const bool toFile = !printToFile([](QDialog*) { }, pdf).isEmpty();
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     QVERIFY(toFile);
 

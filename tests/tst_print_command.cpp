@@ -66,9 +66,7 @@ QMap<QString, QByteArray> snapshot(const QString& root)
         QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        struct stat status
-        {
-        };
+        struct stat status {};
         QByteArray entry = "missing";
         if (::lstat(QFile::encodeName(path).constData(), &status) == 0)
             entry = QByteArray::number(status.st_mode, 8);
@@ -136,6 +134,9 @@ Run TestPrintCommand::run(const QStringList& arguments, const Launch& launch) co
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE" })
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    // The English line quotes the system's own words for a failure, which follow
+    // the locale: the tests read them in the C locale whatever the machine's.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_dir.path());
     if (!launch.outputFile.isEmpty())
@@ -554,9 +555,7 @@ void TestPrintCommand::writesAWholeFile()
     QCOMPARE(written.status, 0);
     QCOMPARE(written.err, QString());
     QCOMPARE(pageCount(dir.filePath(target)), 6);
-    struct stat status
-    {
-    };
+    struct stat status {};
     QCOMPARE(::stat(QFile::encodeName(dir.filePath(target)).constData(), &status), 0);
     QCOMPARE(int(status.st_mode & 0777), mode);
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("link.pdf"))).isSymLink());
@@ -667,9 +666,7 @@ void TestPrintCommand::takesTheNameAsTyped()
     const Run written = run({ dir.path() }, launch);
     QCOMPARE(written.status, 0);
     QCOMPARE(written.err, QString());
-    struct stat status
-    {
-    };
+    struct stat status {};
     QCOMPARE(::stat((folder + "/\xff.pdf").constData(), &status), 0);
     QVERIFY(status.st_size > 10000);
     QVERIFY(other.open(QIODevice::ReadOnly));

@@ -15,7 +15,7 @@ shift
 wms=${*:-openbox xfwm4}
 size_list=${SUUJIMIKKE_SCREEN_SIZES:-1280x1024 1366x768 1024x768}
 
-for tool in Xvfb xdotool xprop xwininfo xdpyinfo wmctrl dbus-run-session; do
+for tool in Xvfb xdotool xprop xwininfo xdpyinfo wmctrl dbus-daemon; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is missing (xvfb, xdotool, x11-utils, wmctrl, dbus-bin)"
         exit 77
@@ -80,12 +80,14 @@ main_unchanged() { [ "$(inner "$main")" = "$main_inner" ]; }
 within() { [ "$1" -le "$2" ] && [ "$1" -ge "-$2" ]; }
 
 home=$(mktemp -d)
-app= wmpid= xvfb=
+app= wmpid= xvfb= bus=
 stop_all() {
     [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
     [ -n "$wmpid" ] && { kill -TERM -- "-$wmpid" 2>/dev/null || kill "$wmpid" 2>/dev/null; }
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    app= wmpid= xvfb=
+    # The window manager's own session bus, and what it started, go with it.
+    [ -n "$bus" ] && kill "$bus" 2>/dev/null
+    app= wmpid= xvfb= bus=
 }
 trap 'stop_all; rm -rf "$home"' EXIT
 trap 'exit 1' INT TERM
@@ -108,7 +110,10 @@ for wm in $found; do
             stop_all
             continue
         fi
-        HOME="$home" XDG_CONFIG_HOME="$home/.config" setsid dbus-run-session -- "$wm" >"$home/wm.log" 2>&1 &
+        dbus-daemon --session --fork --print-pid 4 --print-address 5 4>"$home/bus.pid" 5>"$home/bus.address"
+        bus=$(head -n 1 "$home/bus.pid")
+        DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$home/bus.address") HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+            setsid "$wm" >"$home/wm.log" 2>&1 &
         wmpid=$!
         # A window manager starting on a busy machine takes its time.
         tries=300

@@ -160,10 +160,10 @@ QPainterPath fittedShape(const QPainterPath& shape, QRect box, QSize size, qreal
             return placed;
     }
     fail(QStringLiteral("cannot place a shape on the box %1,%2 to %3,%4")
-             .arg(box.left())
-             .arg(box.top())
-             .arg(box.right())
-             .arg(box.bottom()));
+            .arg(box.left())
+            .arg(box.top())
+            .arg(box.right())
+            .arg(box.bottom()));
 }
 
 QRect scaledBox(QRect box, int scale)
@@ -431,9 +431,9 @@ QByteArray gifBytes(const QImage& image, const std::vector<QRgb>& colours)
             const auto at = std::find(colours.begin(), colours.end(), image.pixel(x, y) | 0xFF000000);
             if (at == colours.end())
                 fail(QStringLiteral("colour %1 at %2,%3 is not in the palette")
-                         .arg(image.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                         .arg(x)
-                         .arg(y));
+                        .arg(image.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                        .arg(x)
+                        .arg(y));
             line[x] = GifPixelType(at - colours.begin());
         }
         ok = EGifPutLine(gif, line.data(), image.width()) == GIF_OK;
