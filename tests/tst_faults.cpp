@@ -1,5 +1,6 @@
 // Long runs and the working directory: what thousands of searches and hundreds of
 // about windows leave behind, and that the program writes nothing.
+#include "address_sanitizer.h"
 #include "main_window_fixture.h"
 
 #include "about_window/about_window.h"
@@ -19,14 +20,6 @@
 #include <QTest>
 
 #include <memory>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SUUJIMIKKE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SUUJIMIKKE_ASAN 1
-#endif
-#endif
 
 using suujimikke::AboutWindow;
 using suujimikke::HelpWindow;

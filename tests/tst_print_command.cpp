@@ -1,6 +1,8 @@
 // The real program on the command line, started with no display and no platform
 // chosen: the PDF it writes is read back with poppler's tools, page by page. What
 // the file system refuses it is shown through limits set in the child process.
+#include "address_sanitizer.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -21,14 +23,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SUUJIMIKKE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SUUJIMIKKE_ASAN 1
-#endif
-#endif
 
 namespace {
 
