@@ -21,6 +21,9 @@ class HelpTextAccessible final : public QAccessibleWidget, public QAccessibleTex
 public:
     explicit HelpTextAccessible(HelpText* text) : QAccessibleWidget(text, QAccessible::Document) { }
 
+    // The widget's name and description, beside the text interface's runs of text.
+    using QAccessibleWidget::text;
+
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::TextInterface)
