@@ -180,6 +180,9 @@ QString HelpWindow::text(bool secret, ResultCode code, const AnswerSet& answers)
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // Before anything is set on the window: newer Qt versions make a window's
+    // accessible interface, and keep it, as soon as its name or title changes.
+    installHelpAccessibility();
     setObjectName(QStringLiteral("HelpWindow"));
     // Closing the main window ends the program even while this one is open.
     setAttribute(Qt::WA_QuitOnClose, false);
