@@ -14,7 +14,7 @@ if ! "$python" -c 'import pyatspi' 2>/dev/null || [ ! -e /usr/share/dbus-1/servi
     exit 77
 fi
 numbers=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numbers" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numbers" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -f "$numbers"' EXIT
 i=0

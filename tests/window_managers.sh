@@ -98,9 +98,11 @@ for wm in $found; do
         width=${size%x*}
         height=${size#*x}
         # The X server picks a display number no other server holds, not even one in
-        # another file-system root, and writes it down once it listens.
+        # another file-system root, and writes it down once it listens. It must not
+        # reset when its first client (the check that it is up) leaves: a window
+        # manager connecting during the reset finds no display.
         rm -f "$home/display"
-        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$home/display" >"$home/xvfb.log" 2>&1 &
+        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$home/display" >"$home/xvfb.log" 2>&1 &
         xvfb=$!
         soon grep -q . "$home/display"
         export DISPLAY=":$(head -n 1 "$home/display")"
