@@ -20,5 +20,26 @@ done
 [ -z "$missing" ] && exit 0
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+
+# A fresh machine's automatic updates often hold the package manager's locks for a
+# few minutes. apt-get waits for the dpkg lock itself (DPkg::Lock::Timeout), but
+# Debian 12's apt does not for the package lists' lock, which update takes: while
+# a lock is still held when apt-get gives up, it is run again, for ten minutes at most.
+wait=600
+deadline=$(($(date +%s) + wait))
+output=$(mktemp)
+trap 'rm -f "$output" "$output.status"' EXIT
+apt_get() {
+    while :; do
+        rm -f "$output.status"
+        { $sudo env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$wait "$@" 2>&1 ||
+            echo $? >"$output.status"; } | tee "$output"
+        [ -e "$output.status" ] || return 0
+        grep -q '^E: Could not get lock' "$output" && [ "$(date +%s)" -lt "$deadline" ] ||
+            return "$(cat "$output.status")"
+        echo "Waiting for the package manager's lock..."
+        sleep 10
+    done
+}
+apt_get update
+apt_get install -y --no-install-recommends $missing
