@@ -73,10 +73,21 @@ is_normal() { [ "$(state "$1")" = Normal ]; }
 both_iconic() { is_iconic "$main" && is_iconic "$about"; }
 both_normal() { is_normal "$main" && is_normal "$about"; }
 has_state() { net_state "$1" | grep -q "$2"; }
+lacks_state() { ! has_state "$@"; }
 # Whether "l t r b" lies wholly within the screen.
 on_screen() { set -- $1; [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ "$3" -lt "$width" ] && [ "$4" -lt "$height" ]; }
 apart() { set -- $1 $2; [ "$3" -lt "$5" ] || [ "$7" -lt "$1" ] || [ "$4" -lt "$6" ] || [ "$8" -lt "$2" ]; }
 main_unchanged() { [ "$(inner "$main")" = "$main_inner" ]; }
+main_as_it_was() { main_unchanged && lacks_state "$main" '_NET_WM_STATE_\(FULLSCREEN\|MAXIMIZED\)'; }
+help_on_screen() { on_screen "$(frame "$help")"; }
+help_clear_of() { apart "$(frame "$help")" "$1"; }
+# Waits until the window manager has handled every request made to it before, as it
+# handles them in turn: one more sets a state that nothing else sets, and takes it
+# away again. Only then does a check that nothing changed say anything.
+handled() {
+    wmctrl -i -r "$1" -b add,below && soon has_state "$1" _NET_WM_STATE_BELOW &&
+        wmctrl -i -r "$1" -b remove,below && soon lacks_state "$1" _NET_WM_STATE_BELOW
+}
 within() { [ "$1" -le "$2" ] && [ "$1" -ge "-$2" ]; }
 
 home=$(mktemp -d)
@@ -104,7 +115,7 @@ for wm in $found; do
         rm -f "$home/display"
         Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$home/display" >"$home/xvfb.log" 2>&1 &
         xvfb=$!
-        soon grep -q . "$home/display"
+        soon grep -qs . "$home/display"
         export DISPLAY=":$(head -n 1 "$home/display")"
         if ! soon xdpyinfo >/dev/null 2>&1; then
             echo "FAILED: $label: the X server did not start"
@@ -139,24 +150,27 @@ for wm in $found; do
             echo "FAILED: $label: the main window did not open"
             failures=$((failures + 1))
         else
-            sleep 0.5
+            # Where the screen allows, the inner area, menu bar included, at (190, 90),
+            # once the window manager has framed it.
+            main_inner="190 90 664 595"
+            check "main window at its place, 664 x 595" soon main_unchanged
             main_inner=$(inner "$main")
             set -- $main_inner
             mx=$1 my=$2 menu=$(($4 - 577))
-            # Where the screen allows, the inner area, menu bar included, at (190, 90).
-            check "main window at its place, 664 x 595" [ "$main_inner" = "190 90 664 595" ]
             check "main window whole on screen with its frame" on_screen "$(frame "$main")"
+            # Each request, once handled, may leave a state that the program then
+            # takes back: it is waited for, and a change that stays is a failure.
             wmctrl -i -r "$main" -b add,fullscreen
-            sleep 0.5
-            check "main window keeps its size and place against full screen" main_unchanged
+            check "the window manager handled the full-screen request" handled "$main"
+            check "main window keeps its size and place against full screen" soon main_as_it_was
             wmctrl -i -r "$main" -b remove,fullscreen
             wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz
-            sleep 0.5
-            check "main window keeps its size and place against maximise" main_unchanged
+            check "the window manager handled the maximise request" handled "$main"
+            check "main window keeps its size and place against maximise" soon main_as_it_was
             wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
             xdotool windowsize "$main" 800 700
-            sleep 0.5
-            check "main window keeps its size against a resize" main_unchanged
+            check "the window manager handled the resize request" handled "$main"
+            check "main window keeps its size against a resize" soon main_as_it_was
 
             # The menu item, then Enter at once: the about window must have the keyboard.
             xdotool mousemove $((mx + 15)) $((my + 9)) click 1
@@ -201,15 +215,14 @@ for wm in $found; do
                 echo "FAILED: $label: F1 opened no help window"
                 failures=$((failures + 1))
             else
-                sleep 0.5
-                help_frame=$(frame "$help")
-                check "help window whole on screen with its frame ($help_frame)" on_screen "$help_frame"
+                # Placed again by the program once the window manager has framed it.
+                check "help window whole on screen with its frame" soon help_on_screen
                 # The result box and the commands, in the layout's pixels.
                 commands="$((mx + 496)) $((my + menu + 24)) $((mx + 640)) $((my + menu + 552))"
-                check "help window clear of the result box and the commands" apart "$help_frame" "$commands"
+                check "help window clear of the result box and the commands" soon help_clear_of "$commands"
                 set -- $(frame "$main")
                 if [ $(($3 + 350)) -lt "$width" ]; then
-                    check "help window beside the main window, covering none of it" apart "$help_frame" "$(frame "$main")"
+                    check "help window beside the main window, covering none of it" soon help_clear_of "$(frame "$main")"
                 fi
                 [ -n "${SUUJIMIKKE_SCREENSHOTS:-}" ] && import -window root "$SUUJIMIKKE_SCREENSHOTS/$wm-$size-help.png"
                 xdotool key Escape
