@@ -17,10 +17,11 @@ numbers=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numbers" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -f "$numbers"' EXIT
+# Waits for the X server to take clients, for up to 30 seconds on a busy machine.
 i=0
 until [ -s "$numbers" ] && DISPLAY=":$(head -n 1 "$numbers")" xdpyinfo >/dev/null 2>&1; do
     i=$((i + 1))
-    [ $i -lt 50 ] || { echo "FAILED: the X server did not start"; exit 1; }
+    [ $i -lt 300 ] || { echo "FAILED: the X server did not start"; exit 1; }
     sleep 0.1
 done
 export DISPLAY=":$(head -n 1 "$numbers")"
