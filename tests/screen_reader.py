@@ -6,6 +6,7 @@ and checks the window's and the text's roles and the text as read, tables includ
 Prints one line a check and ends with 0 when all hold, 1 otherwise.
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -44,6 +45,15 @@ def descendant(root, predicate):
     return pyatspi.findDescendant(root, predicate) if root is not None else None
 
 
+def keycode(name):
+    """A key's keycode, named as in the keymap: xdotool given F1 by name presses Alt
+    with it under newer keymaps (xkb-data 2.48), and Alt+F1 opens nothing."""
+    keymap = subprocess.run(["xkbcomp", "-xkb", os.environ["DISPLAY"], "-"], capture_output=True, text=True,
+                            check=False).stdout
+    found = re.search(r"^\s*<%s>\s*=\s*(\d+);" % name, keymap, re.MULTILINE)
+    return found.group(1) if found else None
+
+
 environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
@@ -54,9 +64,10 @@ try:
     # F1 to the main window, given the keyboard once it is on the screen: with no
     # window manager, nothing else gives it.
     help_window = None
+    f1 = keycode("FK01") or "F1"
     for _ in range(5):
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^すうじみっけ$",
-                        "windowfocus", "--sync", "key", "F1"], check=False, timeout=10)
+                        "windowfocus", "--sync", "key", f1], check=False, timeout=10)
         help_window = soon(
             lambda: next((w for w in app if w is not None and w.name == "あそびかたと たねあかし"), None), 2)
         if help_window is not None:

@@ -6,7 +6,7 @@
 set -u
 here=$(dirname "$0")
 python=/usr/bin/python3
-for tool in Xvfb xdotool xdpyinfo dbus-run-session "$python"; do
+for tool in Xvfb xkbcomp xdotool xdpyinfo dbus-run-session "$python"; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 if ! "$python" -c 'import pyatspi' 2>/dev/null || [ ! -e /usr/share/dbus-1/services/org.a11y.Bus.service ]; then

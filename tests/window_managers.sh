@@ -15,9 +15,9 @@ shift
 wms=${*:-openbox xfwm4}
 size_list=${SUUJIMIKKE_SCREEN_SIZES:-1280x1024 1366x768 1024x768}
 
-for tool in Xvfb xdotool xprop xwininfo xdpyinfo wmctrl dbus-daemon; do
+for tool in Xvfb xkbcomp xdotool xprop xwininfo xdpyinfo wmctrl dbus-daemon; do
     if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is missing (xvfb, xdotool, x11-utils, wmctrl, dbus-bin)"
+        echo "skipped: $tool is missing (xvfb, x11-xkb-utils, xdotool, x11-utils, wmctrl, dbus-bin)"
         exit 77
     fi
 done
@@ -87,6 +87,14 @@ help_clear_of() { apart "$(frame "$help")" "$1"; }
 handled() {
     wmctrl -i -r "$1" -b add,below && soon has_state "$1" _NET_WM_STATE_BELOW &&
         wmctrl -i -r "$1" -b remove,below && soon lacks_state "$1" _NET_WM_STATE_BELOW
+}
+# Presses a key by its keycode, as a keyboard does; named as in the keymap, <FK01>
+# for F1. Given the key's own name, xdotool looks it up in the keymap and may press
+# a modifier with it: under newer keymaps (xkb-data 2.48) F1 came as Alt+F1, which
+# is no shortcut of the program.
+press() {
+    code=$(xkbcomp -xkb "$DISPLAY" - 2>/dev/null | sed -n "s/^ *$1 *= *\([0-9]*\);.*/\1/p")
+    [ -n "$code" ] && xdotool key "$code"
 }
 within() { [ "$1" -le "$2" ] && [ "$1" -ge "-$2" ]; }
 
@@ -208,7 +216,7 @@ for wm in $found; do
 
             # F1 works only if the main window has its input back.
             soon focused "$main"
-            xdotool key F1
+            press '<FK01>'
             help=
             soon is_shown 'あそびかた' && help=$(visible_named 'あそびかた')
             if [ -z "$help" ]; then
