@@ -32,6 +32,14 @@ QString descriptorTarget(qint64 pid, int fd)
     return QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(fd));
 }
 
+// Whether a running process has mapped a library of that name, such as the Qt
+// platform it chose, which it loads once the application exists.
+bool hasLoaded(qint64 pid, const char* library)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
 // An X server of our own on a free display, for as long as it lives.
 class XServer
 {
@@ -125,7 +133,8 @@ void TestStartup::closedStandardStreamsAreOpenedOnNull()
     const qint64 pid = shell.processId();
     for (int fd = 0; fd <= 2; ++fd)
         QTRY_COMPARE_WITH_TIMEOUT(descriptorTarget(pid, fd), QStringLiteral("/dev/null"), 10000);
-    QTest::qWait(500);
+    // Still running once its application exists, whatever it has written by then.
+    QTRY_VERIFY_WITH_TIMEOUT(hasLoaded(pid, "libqoffscreen.so"), 20000);
     QCOMPARE(shell.state(), QProcess::Running);
     ::kill(pid_t(pid), SIGTERM);
     QVERIFY(shell.waitForFinished(10000));
@@ -145,7 +154,8 @@ void TestStartup::waylandSessionRunsThroughXWaylandWithoutPassingItOn()
         QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path() }));
     program.start(QStringLiteral(SUUJIMIKKE_PROGRAM), {});
     QVERIFY(program.waitForStarted());
-    QTest::qWait(1500);
+    // Running on X: the X platform is what it loads.
+    QTRY_VERIFY_WITH_TIMEOUT(hasLoaded(program.processId(), "libqxcb.so"), 20000);
     QCOMPARE(program.state(), QProcess::Running);
 
     QFile environ(QStringLiteral("/proc/%1/environ").arg(program.processId()));
@@ -153,10 +163,6 @@ void TestStartup::waylandSessionRunsThroughXWaylandWithoutPassingItOn()
     const QList<QByteArray> variables = environ.readAll().split('\0');
     for (const QByteArray& variable : variables)
         QVERIFY2(!variable.startsWith("QT_QPA_PLATFORM="), variable.constData());
-    // Running on X: the X platform is what it loaded.
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
-    QVERIFY(maps.open(QIODevice::ReadOnly));
-    QVERIFY(maps.readAll().contains("libqxcb.so"));
 
     program.terminate();
     QVERIFY(program.waitForFinished(10000));
