@@ -3,6 +3,7 @@
 #include "core/decks.h"
 #include "printing/card_pages.h"
 #include "printing/card_pdf.h"
+#include "startup/out_of_memory.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -118,27 +119,6 @@ std::optional<QByteArray> typedFileName(const QString& name, int argc, const cha
         typed = argument;
     }
     return typed;
-}
-
-// Needs no memory of its own.
-void reportOutOfMemory()
-{
-    std::fputs("suujimikke: メモリが足りません。\nsuujimikke: not enough memory\n", stderr);
-    std::fflush(stderr);
-}
-
-[[noreturn]] void endOnTerminate()
-{
-    if (const std::exception_ptr current = std::current_exception()) {
-        try {
-            std::rethrow_exception(current);
-        } catch (const std::bad_alloc&) {
-            reportOutOfMemory();
-            std::_Exit(1);
-        } catch (...) {
-        }
-    }
-    std::abort();
 }
 
 // Japanese first, then English, as the program's other messages to a terminal.
@@ -273,43 +253,13 @@ bool asksForCommandLineAction(int argc, const char* const argv[])
 
 int runCommandLine(const QStringList& arguments, int argc, const char* const argv[], bool outputClosed)
 {
-    // Memory that cannot be had is reported as any other failure, and an existing
-    // file is left as it was: the file is written only after the pages are drawn.
-    // Running out inside Qt can end where an exception may not pass (a painter's
-    // destructor that finishes the document), which ends the program through
-    // std::terminate; there, too, the same message and status.
-    std::set_terminate(endOnTerminate);
+    // Memory that cannot be had ends the program at once, with its message and
+    // status 1. An existing file is as it was: it is replaced only by a whole new one.
     try {
         return runUnguarded(arguments, argc, argv, outputClosed);
     } catch (const std::bad_alloc&) {
-        reportOutOfMemory();
-        return 1;
+        endForWantOfMemory();
     }
-}
-
-RuntimeFolderForCommandLine::RuntimeFolderForCommandLine()
-{
-    const char* session = std::getenv("XDG_RUNTIME_DIR");
-    if (session && *session)
-        return;
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern
-        = std::string(temporary && *temporary == '/' ? temporary : "/tmp") + "/suujimikke-XXXXXX";
-    // mkdtemp makes it 0700 and ours, as a runtime folder must be.
-    if (!::mkdtemp(pattern.data()))
-        return;
-    m_made = pattern;
-    ::setenv("XDG_RUNTIME_DIR", m_made.c_str(), 1);
-}
-
-RuntimeFolderForCommandLine::~RuntimeFolderForCommandLine()
-{
-    if (m_made.empty())
-        return;
-    ::unsetenv("XDG_RUNTIME_DIR");
-    // Qt only looks into it; should anything have been put there, it stays
-    // rather than be removed unseen.
-    ::rmdir(m_made.c_str());
 }
 
 } // namespace suujimikke
