@@ -11,8 +11,7 @@
 
 namespace suujimikke {
 
-Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv)
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
 }
 
