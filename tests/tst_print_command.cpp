@@ -47,6 +47,8 @@ struct Launch
     int failAtText = 0;
     bool outputClosed = false;
     QString outputFile;
+    // A platform that always opens (offscreen), as a display does.
+    bool display = false;
     // Started through the shell, for arguments that are not text.
     QString shellCommand;
 };
@@ -95,6 +97,8 @@ private slots:
     void runningOutOfMemoryEndsAtOnce();
     void wrongCommandLinesAreExplained_data();
     void wrongCommandLinesAreExplained();
+    void qtWindowOptionsAreLeftToQt_data();
+    void qtWindowOptionsAreLeftToQt();
     void helpAndVersion();
     void outputThatCannotBeWrittenFails_data();
     void outputThatCannotBeWrittenFails();
@@ -129,6 +133,8 @@ Run TestPrintCommand::run(const QStringList& arguments, const Launch& launch) co
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE" })
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    if (launch.display)
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // The English line quotes the system's own words for a failure, which follow
     // the locale: the tests read them in the C locale whatever the machine's.
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -735,17 +741,65 @@ void TestPrintCommand::wrongCommandLinesAreExplained_data()
                                     << "Unknown option 'colour'";
     QTest::addRow("stray argument") << QStringList { "--print-cards", "x.pdf", "y.pdf" }
                                     << "unexpected argument: y.pdf";
+    // Not ours and not Qt's: no window opens, with a display or without.
+    QTest::addRow("misspelt option") << QStringList { "--print-card", "x.pdf" }
+                                     << "Unknown option 'print-card'";
+    QTest::addRow("unknown option alone") << QStringList { "--foo" } << "Unknown option 'foo'";
+    QTest::addRow("one dash") << QStringList { "-foo" } << "Unknown option 'foo'";
+    QTest::addRow("stray word alone") << QStringList { "x.pdf" } << "unexpected argument: x.pdf";
+    QTest::addRow("print-cards twice") << QStringList { "--print-cards", "y.pdf", "--print-cards=x.pdf" }
+                                       << "--print-cards is given more than once";
+    for (const char* cards : { " 6", "6 ", "+6", "06", "\uff16", "" }) {
+        QTest::addRow("cards \"%s\"", cards)
+            << QStringList { "--print-cards", "x.pdf", "--cards", QString::fromUtf8(cards) }
+            << QStringLiteral("--cards takes 5, 6 or 7, not \"%1\"").arg(QString::fromUtf8(cards));
+    }
 }
 
 void TestPrintCommand::wrongCommandLinesAreExplained()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const Run wrong = run(arguments);
-    QCOMPARE(wrong.status, 2);
-    QVERIFY2(wrong.err.contains(message), qPrintable(wrong.err));
-    QVERIFY2(wrong.err.contains(QStringLiteral("--help")), qPrintable(wrong.err));
-    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("x.pdf"))));
+    for (const bool display : { false, true }) {
+        Launch launch;
+        launch.display = display;
+        const Run wrong = run(arguments, launch);
+        QCOMPARE(wrong.status, 2);
+        QVERIFY2(wrong.err.contains(message), qPrintable(wrong.err));
+        QVERIFY2(wrong.err.contains(QStringLiteral("--help")), qPrintable(wrong.err));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("x.pdf"))));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("y.pdf"))));
+    }
+}
+
+// Qt's own options for the window are left to Qt: alone, they open the window
+// (here, with no display, the report that there is none); beside ours, the
+// command line goes on without them.
+void TestPrintCommand::qtWindowOptionsAreLeftToQt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QString noDisplay = QStringLiteral("no display is set");
+    QTest::addRow("style") << QStringList { "-style", "fusion" } << 1 << noDisplay;
+    QTest::addRow("style with =") << QStringList { "-style=fusion" } << 1 << noDisplay;
+    QTest::addRow("two dashes") << QStringList { "--reverse", "--qwindowtitle", "x" } << 1 << noDisplay;
+    QTest::addRow("X11's geometry") << QStringList { "-geometry", "300x200", "-name", "x" } << 1 << noDisplay;
+    QTest::addRow("X11's display") << QStringList { "-display", ":99" } << 1 << "cannot open display :99";
+    QTest::addRow("beside --version")
+        << QStringList { "-style", "fusion", "--version", "-title", "x" } << 0 << QString();
+}
+
+void TestPrintCommand::qtWindowOptionsAreLeftToQt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const Run left = run(arguments);
+    QCOMPARE(left.status, status);
+    QVERIFY2(message.isEmpty() ? left.err.isEmpty() : left.err.contains(message), qPrintable(left.err));
+    if (status == 0)
+        QVERIFY2(left.out.startsWith(QStringLiteral("suujimikke ")), qPrintable(left.out));
 }
 
 void TestPrintCommand::helpAndVersion()
