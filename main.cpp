@@ -1,12 +1,13 @@
-// The program's start: guards the process (standard streams, thread stacks),
-// chooses Qt's platform and creates the application, then either runs the command
-// line's action with no window or creates the real desktop and the main window.
+// The program's start: guards the process (standard streams, thread stacks, memory
+// running out), chooses Qt's platform and creates the application, then either runs
+// the command line's action with no window or creates the real desktop and the main window.
 #include "main_window/main_window.h"
+#include "platform/application.h"
 #include "platform/qt_desktop.h"
 #include "printing/print_command.h"
+#include "startup/out_of_memory.h"
 #include "startup/platform_choice.h"
-
-#include <QApplication>
+#include "startup/runtime_folder_for_command_line.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -121,6 +122,7 @@ int main(int argc, char* argv[])
 {
     const bool outputClosed = keepStandardStreamsOpen();
     reserveSmallerThreadStacks();
+    suujimikke::endUncaughtOutOfMemory();
 
     // Printing to a file, help and version need no display and show no window; a
     // Wayland session is asked for XWayland first. The platform is an argument to
@@ -144,7 +146,7 @@ int main(int argc, char* argv[])
     std::optional<suujimikke::RuntimeFolderForCommandLine> runtimeFolder;
     if (commandLine)
         runtimeFolder.emplace();
-    QApplication app(count, arguments.data());
+    suujimikke::Application app(count, arguments.data());
     runtimeFolder.reset();
     qInstallMessageHandler(previous);
 
@@ -158,8 +160,10 @@ int main(int argc, char* argv[])
         return suujimikke::runCommandLine(QApplication::arguments(), argc, argv, outputClosed);
 
     suujimikke::QtDesktop desktop;
-    suujimikke::MainWindow window(desktop);
-    window.moveToOpeningPlace();
-    window.show();
-    return QApplication::exec();
+    return app.runWindows(desktop, [&desktop] {
+        suujimikke::MainWindow window(desktop);
+        window.moveToOpeningPlace();
+        window.show();
+        return QApplication::exec();
+    });
 }

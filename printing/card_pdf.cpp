@@ -11,7 +11,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,11 +63,6 @@ QString japaneseReason(int error)
 WriteFailure notRegularFile()
 {
     return { QStringLiteral("通常のファイルではありません。"), QStringLiteral("not a regular file") };
-}
-
-WriteFailure outOfMemory()
-{
-    return { QStringLiteral("メモリが足りません。"), QStringLiteral("not enough memory") };
 }
 
 // A file-size limit sends SIGXFSZ, which ends the program, to a write that would
@@ -230,26 +224,22 @@ WriteFailure writeCardsPdf(const QByteArray& fileName, const CardPrintChoices& c
 {
     if (fileName.isEmpty())
         return { QStringLiteral("ファイル名がありません。"), QStringLiteral("no file name") };
-    // Memory that cannot be had while the pages are drawn is a reason to report;
-    // nothing has been written by then.
-    try {
-        QByteArray pdf;
-        {
-            QBuffer buffer(&pdf);
-            buffer.open(QIODevice::WriteOnly);
-            QPdfWriter writer(&buffer);
-            writer.setResolution(kPdfResolution);
-            writer.setTitle(QStringLiteral("すうじみっけ カード 1～%1").arg((1 << choices.cardCount) - 1));
-            writer.setCreator(QCoreApplication::applicationName());
-            preparePages(writer, choices);
-            const QString error = paintCardPages(writer, choices);
-            if (!error.isEmpty())
-                return { error, QStringLiteral("the pages could not be drawn") };
-        }
-        return replaceWhole(fileName, pdf);
-    } catch (const std::bad_alloc&) {
-        return outOfMemory();
+    // Memory that cannot be had while the pages are drawn ends the program (the
+    // caller's concern); nothing has been written by then.
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kPdfResolution);
+        writer.setTitle(QStringLiteral("すうじみっけ カード 1～%1").arg((1 << choices.cardCount) - 1));
+        writer.setCreator(QCoreApplication::applicationName());
+        preparePages(writer, choices);
+        const QString error = paintCardPages(writer, choices);
+        if (!error.isEmpty())
+            return { error, QStringLiteral("the pages could not be drawn") };
     }
+    return replaceWhole(fileName, pdf);
 }
 
 QPageSize defaultPaper()

@@ -24,6 +24,7 @@ struct WriteFailure
 // failure at any step leaves an existing file as it was and no new one behind. A
 // target that exists is replaced only if it is a regular file the user may write
 // (through a symbolic link, the file it names), and keeps its permission bits.
+// Memory that runs out throws std::bad_alloc, with the target as it was.
 WriteFailure writeCardsPdf(const QByteArray& fileName, const CardPrintChoices& choices);
 
 // The reason for a system error number (errno), in both languages.

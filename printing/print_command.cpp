@@ -3,6 +3,7 @@
 #include "core/decks.h"
 #include "printing/card_pages.h"
 #include "printing/card_pdf.h"
+#include "startup/out_of_memory.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -62,16 +63,50 @@ struct Options
     {
         parser.addOptions({ print, cards, dot, ink, grey, paper, perSheet });
     }
-
-    QStringList names() const
-    {
-        QStringList all { QStringLiteral("help-all") };
-        for (const QCommandLineOption* option :
-            { &help, &version, &print, &cards, &dot, &ink, &grey, &paper, &perSheet })
-            all += option->names();
-        return all;
-    }
 };
+
+// Qt's own options for the window, which the application takes out of the
+// arguments (checked with Qt 6.4 and later): the application's, and the X11
+// platform's, which are left in place for any other platform. Each with one dash
+// or two, its value after it or after '='. Gives how many arguments the option at
+// `i` takes, none when it is not one of them.
+int qtWindowOptionAt(const QStringList& arguments, int i)
+{
+    static const QStringList withValue { QStringLiteral("platform"), QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"),
+        QStringLiteral("qwindowtitle"), QStringLiteral("qwindowicon"), QStringLiteral("session"),
+        QStringLiteral("style"), QStringLiteral("stylesheet"),
+        // X11's
+        QStringLiteral("display"), QStringLiteral("geometry"), QStringLiteral("title"),
+        QStringLiteral("icon"), QStringLiteral("name"), QStringLiteral("visual") };
+    static const QStringList flags { QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+        QStringLiteral("testability"),
+        // X11's
+        QStringLiteral("nograb"), QStringLiteral("dograb") };
+    const QString& argument = arguments[i];
+    if (!argument.startsWith(QLatin1Char('-')))
+        return 0;
+    const QString option = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    if (flags.contains(option) || option.startsWith(QLatin1String("qmljsdebugger=")))
+        return 1;
+    const qsizetype equals = option.indexOf(QLatin1Char('='));
+    if (withValue.contains(option.left(equals)))
+        return equals >= 0 || i + 1 == arguments.size() ? 1 : 2;
+    return 0;
+}
+
+// The arguments without Qt's window options: with no window they mean nothing.
+QStringList withoutQtWindowOptions(const QStringList& arguments)
+{
+    QStringList left;
+    for (int i = 0; i < arguments.size();) {
+        const int taken = i > 0 ? qtWindowOptionAt(arguments, i) : 0;
+        if (taken == 0)
+            left << arguments[i];
+        i += std::max(taken, 1);
+    }
+    return left;
+}
 
 void print(std::FILE* stream, const QString& text)
 {
@@ -120,25 +155,13 @@ std::optional<QByteArray> typedFileName(const QString& name, int argc, const cha
     return typed;
 }
 
-// Needs no memory of its own.
-void reportOutOfMemory()
+// The number written as one ASCII digit, as the options' values are: " 6", "06",
+// "+6" and a full-width "６" are not; -1 for anything else.
+int singleDigit(const QString& value)
 {
-    std::fputs("suujimikke: メモリが足りません。\nsuujimikke: not enough memory\n", stderr);
-    std::fflush(stderr);
-}
-
-[[noreturn]] void endOnTerminate()
-{
-    if (const std::exception_ptr current = std::current_exception()) {
-        try {
-            std::rethrow_exception(current);
-        } catch (const std::bad_alloc&) {
-            reportOutOfMemory();
-            std::_Exit(1);
-        } catch (...) {
-        }
-    }
-    std::abort();
+    if (value.size() != 1 || value[0] < QLatin1Char('0') || value[0] > QLatin1Char('9'))
+        return -1;
+    return value[0].unicode() - '0';
 }
 
 // Japanese first, then English, as the program's other messages to a terminal.
@@ -168,8 +191,17 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
     const QCommandLineOption& paperOption = options.paper;
     const QCommandLineOption& perSheetOption = options.perSheet;
 
-    if (!parser.parse(arguments))
+    // "-foo" is the option foo, as Qt's own window options are, not -f -o -o.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (!parser.parse(withoutQtWindowOptions(arguments))) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            return usageError(QStringLiteral("「%1」というオプションはありません。")
+                                  .arg(unknown.join(QStringLiteral("」「"))),
+                parser.errorText());
+        }
         return usageError(QStringLiteral("コマンドラインが正しくありません。"), parser.errorText());
+    }
     if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
         return printOutput(parser.helpText(), outputClosed);
     }
@@ -190,11 +222,14 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
             QStringLiteral("--cards, --dot-cards, --ink-saving, --grayscale, --paper and --per-sheet go with "
                            "--print-cards."));
     }
+    if (parser.values(printOption).size() > 1) {
+        return usageError(QStringLiteral("--print-cards は一度だけ指定します。"),
+            QStringLiteral("--print-cards is given more than once."));
+    }
 
     CardPrintChoices choices;
-    bool number = false;
-    choices.cardCount = parser.value(cardsOption).toInt(&number);
-    if (!number || !IsDeckSize(choices.cardCount)) {
+    choices.cardCount = singleDigit(parser.value(cardsOption));
+    if (!IsDeckSize(choices.cardCount)) {
         return usageError(
             QStringLiteral("--cards は 5、6、7 のどれかです（「%1」）。").arg(parser.value(cardsOption)),
             QStringLiteral("--cards takes 5, 6 or 7, not \"%1\".").arg(parser.value(cardsOption)));
@@ -256,60 +291,23 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
 
 bool asksForCommandLineAction(int argc, const char* const argv[])
 {
-    QCommandLineParser parser;
-    const QStringList names = Options(parser).names();
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument(argv[i]);
-        std::string_view name;
-        if (argument.substr(0, 2) == "--")
-            name = argument.substr(2, argument.find('=') - 2);
-        else if (argument.size() == 2 && argument[0] == '-')
-            name = argument.substr(1);
-        if (!name.empty() && names.contains(QLatin1String(name.data(), qsizetype(name.size()))))
-            return true;
-    }
-    return false;
+    // Anything but Qt's own window options: ours, or a mistake that the command
+    // line names, with or without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return withoutQtWindowOptions(arguments).size() > 1;
 }
 
 int runCommandLine(const QStringList& arguments, int argc, const char* const argv[], bool outputClosed)
 {
-    // Memory that cannot be had is reported as any other failure, and an existing
-    // file is left as it was: the file is written only after the pages are drawn.
-    // Running out inside Qt can end where an exception may not pass (a painter's
-    // destructor that finishes the document), which ends the program through
-    // std::terminate; there, too, the same message and status.
-    std::set_terminate(endOnTerminate);
+    // Memory that cannot be had ends the program at once, with its message and
+    // status 1. An existing file is as it was: it is replaced only by a whole new one.
     try {
         return runUnguarded(arguments, argc, argv, outputClosed);
     } catch (const std::bad_alloc&) {
-        reportOutOfMemory();
-        return 1;
+        endForWantOfMemory();
     }
-}
-
-RuntimeFolderForCommandLine::RuntimeFolderForCommandLine()
-{
-    const char* session = std::getenv("XDG_RUNTIME_DIR");
-    if (session && *session)
-        return;
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern
-        = std::string(temporary && *temporary == '/' ? temporary : "/tmp") + "/suujimikke-XXXXXX";
-    // mkdtemp makes it 0700 and ours, as a runtime folder must be.
-    if (!::mkdtemp(pattern.data()))
-        return;
-    m_made = pattern;
-    ::setenv("XDG_RUNTIME_DIR", m_made.c_str(), 1);
-}
-
-RuntimeFolderForCommandLine::~RuntimeFolderForCommandLine()
-{
-    if (m_made.empty())
-        return;
-    ::unsetenv("XDG_RUNTIME_DIR");
-    // Qt only looks into it; should anything have been put there, it stays
-    // rather than be removed unseen.
-    ::rmdir(m_made.c_str());
 }
 
 } // namespace suujimikke

@@ -5,8 +5,6 @@
 
 #include <QStringList>
 
-#include <string>
-
 namespace suujimikke {
 
 // Whether the arguments ask for something done without a window. A plain scan of
@@ -19,24 +17,5 @@ bool asksForCommandLineAction(int argc, const char* const argv[]);
 // the application decoded them; `argv` as typed, for a file name's exact bytes.
 // `outputClosed`: the program was started with standard output closed.
 int runCommandLine(const QStringList& arguments, int argc, const char* const argv[], bool outputClosed);
-
-// Qt looks into the session's runtime folder (XDG_RUNTIME_DIR) as the application
-// is made. Where a session gives none (cron, su, ssh), it says so on standard
-// error and makes a folder in /tmp that stays. The command line needs no runtime
-// folder: while its application is made, Qt is given a private empty one, which
-// goes with this object; main.cpp lets it go as soon as the application exists,
-// so that no way of ending leaves it behind. Nothing is done when the session has
-// one.
-class RuntimeFolderForCommandLine
-{
-public:
-    RuntimeFolderForCommandLine();
-    ~RuntimeFolderForCommandLine();
-    RuntimeFolderForCommandLine(const RuntimeFolderForCommandLine&) = delete;
-    RuntimeFolderForCommandLine& operator=(const RuntimeFolderForCommandLine&) = delete;
-
-private:
-    std::string m_made;
-};
 
 } // namespace suujimikke

@@ -697,9 +697,27 @@ void TestHelpAndPrinting::printDialogKeepsTheLastChoices()
 
 // A write that fails through the dialog (here a file-size limit, as a full disk)
 // is reported in Japanese, and the old file keeps every byte; nothing else is left
-// in its folder.
+// in its folder. The limit is set in a child process that runs this same test
+// function, with its output in a pipe to this one: set here, it would also stop
+// this process's own output where that goes to a file.
 void TestHelpAndPrinting::printDialogKeepsTheOldFileWhenTheWriteFails()
 {
+    if (qEnvironmentVariableIsEmpty("SUUJIMIKKE_TEST_LIMITED_CHILD")) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SUUJIMIKKE_TEST_LIMITED_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(
+            QCoreApplication::applicationFilePath(), { QString::fromLatin1(QTest::currentTestFunction()) });
+        QVERIFY(child.waitForFinished(120000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QVERIFY2(
+            output.contains("PASS   : TestHelpAndPrinting::printDialogKeepsTheOldFileWhenTheWriteFails()"),
+            output.constData());
+        return;
+    }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));

@@ -1,7 +1,6 @@
 // The real program on the command line, started with no display and no platform
 // chosen: the PDF it writes is read back with poppler's tools, page by page. What
 // the file system refuses it is shown through limits set in the child process.
-#include "address_sanitizer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -44,9 +43,12 @@ struct Launch
 {
     rlim_t fileSizeLimit = RLIM_INFINITY;
     bool fileSizeSignalIgnored = false;
-    rlim_t addressSpaceLimit = RLIM_INFINITY;
+    // Loads the failing painter, which makes memory run out at the N-th text drawn.
+    int failAtText = 0;
     bool outputClosed = false;
     QString outputFile;
+    // A platform that always opens (offscreen), as a display does.
+    bool display = false;
     // Started through the shell, for arguments that are not text.
     QString shellCommand;
 };
@@ -91,9 +93,12 @@ private slots:
     void refusesWhatCannotBeWritten_data();
     void refusesWhatCannotBeWritten();
     void takesTheNameAsTyped();
-    void runningOutOfMemoryIsReported();
+    void runningOutOfMemoryEndsAtOnce_data();
+    void runningOutOfMemoryEndsAtOnce();
     void wrongCommandLinesAreExplained_data();
     void wrongCommandLinesAreExplained();
+    void qtWindowOptionsAreLeftToQt_data();
+    void qtWindowOptionsAreLeftToQt();
     void helpAndVersion();
     void outputThatCannotBeWrittenFails_data();
     void outputThatCannotBeWrittenFails();
@@ -128,18 +133,25 @@ Run TestPrintCommand::run(const QStringList& arguments, const Launch& launch) co
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE" })
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    if (launch.display)
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // The English line quotes the system's own words for a failure, which follow
     // the locale: the tests read them in the C locale whatever the machine's.
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    if (launch.failAtText > 0) {
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SUUJIMIKKE_FAILING_PAINTER));
+        environment.insert(QStringLiteral("SUUJIMIKKE_FAIL_AT_TEXT"), QString::number(launch.failAtText));
+        // The address sanitizer's runtime wants to be loaded first, before any other.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+            environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+    }
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_dir.path());
     if (!launch.outputFile.isEmpty())
         process.setStandardOutputFile(launch.outputFile);
     process.setChildProcessModifier([launch] {
         const rlimit fileSize { launch.fileSizeLimit, launch.fileSizeLimit };
-        const rlimit addressSpace { launch.addressSpaceLimit, launch.addressSpaceLimit };
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
-        ::setrlimit(RLIMIT_AS, &addressSpace);
         ::signal(SIGXFSZ, launch.fileSizeSignalIgnored ? SIG_IGN : SIG_DFL);
         if (launch.outputClosed)
             ::close(STDOUT_FILENO);
@@ -671,48 +683,35 @@ void TestPrintCommand::takesTheNameAsTyped()
         QStringList { QFile::decodeName(replaced).mid(dir.path().size() + 1) });
 }
 
-// However little memory there is, the program either writes the file or says that
-// memory ran out, with status 1 and the old file as it was; it never aborts.
-void TestPrintCommand::runningOutOfMemoryIsReported()
+// Memory that runs out while the pages are drawn (made to run out at a chosen
+// text by the failing painter) ends the program at once with the message and
+// status 1: no crash while Qt would be torn down, the old file with every byte,
+// and nothing left beside it.
+void TestPrintCommand::runningOutOfMemoryEndsAtOnce_data()
 {
-#ifdef SUUJIMIKKE_ASAN
-    QSKIP("the address sanitizer needs more address space than any of these limits");
-#endif
+    QTest::addColumn<int>("failAtText");
+    QTest::addColumn<QStringList>("options");
+    QTest::addRow("first caption") << 1 << QStringList {};
+    QTest::addRow("a later sheet of four") << 16 << QStringList { "--cards", "7", "--per-sheet", "4" };
+    QTest::addRow("dot cards") << 12 << QStringList { "--dot-cards", "--cards", "6" };
+}
+
+void TestPrintCommand::runningOutOfMemoryEndsAtOnce()
+{
+    QFETCH(int, failAtText);
+    QFETCH(QStringList, options);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("old.pdf"));
     QCOMPARE(run({ QStringLiteral("--print-cards"), pdf }).status, 0);
-    QFile old(pdf);
-    QVERIFY(old.open(QIODevice::ReadOnly));
-    const QByteArray bytes = old.readAll();
-    old.close();
+    const QMap<QString, QByteArray> before = snapshot(dir.path());
 
-    int outOfMemory = 0;
-    for (rlim_t megabytes = 200; megabytes >= 70; megabytes -= 10) {
-        Launch launch;
-        launch.addressSpaceLimit = megabytes << 20;
-        const Run limited = run(
-            { QStringLiteral("--print-cards"), pdf, QStringLiteral("--cards"), QStringLiteral("7") }, launch);
-        const QString row
-            = QStringLiteral("%1 MiB: status %2, %3").arg(megabytes).arg(limited.status).arg(limited.err);
-        // 127: too little for the dynamic loader to start the program at all.
-        QVERIFY2(limited.status == 0 || limited.status == 1 || limited.status == 127, qPrintable(row));
-        if (limited.status == 0) {
-            QCOMPARE(pageCount(pdf), 8);
-            continue;
-        }
-        if (limited.status == 1) {
-            ++outOfMemory;
-            QVERIFY2(limited.err.contains(QStringLiteral("メモリが足りません。")), qPrintable(row));
-            QVERIFY2(limited.err.contains(QStringLiteral("not enough memory")), qPrintable(row));
-        }
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        const QByteArray now = old.readAll();
-        old.close();
-        QVERIFY2(now == bytes || pageCount(pdf) == 8, qPrintable(row));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
-    }
-    QVERIFY(outOfMemory > 0);
+    Launch launch;
+    launch.failAtText = failAtText;
+    const Run ranOut = run(QStringList { QStringLiteral("--print-cards"), pdf } + options, launch);
+    QCOMPARE(ranOut.status, 1);
+    QCOMPARE(ranOut.err, QStringLiteral("suujimikke: メモリが足りません。\nsuujimikke: not enough memory\n"));
+    QCOMPARE(snapshot(dir.path()), before);
 }
 
 void TestPrintCommand::wrongCommandLinesAreExplained_data()
@@ -742,17 +741,65 @@ void TestPrintCommand::wrongCommandLinesAreExplained_data()
                                     << "Unknown option 'colour'";
     QTest::addRow("stray argument") << QStringList { "--print-cards", "x.pdf", "y.pdf" }
                                     << "unexpected argument: y.pdf";
+    // Not ours and not Qt's: no window opens, with a display or without.
+    QTest::addRow("misspelt option") << QStringList { "--print-card", "x.pdf" }
+                                     << "Unknown option 'print-card'";
+    QTest::addRow("unknown option alone") << QStringList { "--foo" } << "Unknown option 'foo'";
+    QTest::addRow("one dash") << QStringList { "-foo" } << "Unknown option 'foo'";
+    QTest::addRow("stray word alone") << QStringList { "x.pdf" } << "unexpected argument: x.pdf";
+    QTest::addRow("print-cards twice") << QStringList { "--print-cards", "y.pdf", "--print-cards=x.pdf" }
+                                       << "--print-cards is given more than once";
+    for (const char* cards : { " 6", "6 ", "+6", "06", "\uff16", "" }) {
+        QTest::addRow("cards \"%s\"", cards)
+            << QStringList { "--print-cards", "x.pdf", "--cards", QString::fromUtf8(cards) }
+            << QStringLiteral("--cards takes 5, 6 or 7, not \"%1\"").arg(QString::fromUtf8(cards));
+    }
 }
 
 void TestPrintCommand::wrongCommandLinesAreExplained()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const Run wrong = run(arguments);
-    QCOMPARE(wrong.status, 2);
-    QVERIFY2(wrong.err.contains(message), qPrintable(wrong.err));
-    QVERIFY2(wrong.err.contains(QStringLiteral("--help")), qPrintable(wrong.err));
-    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("x.pdf"))));
+    for (const bool display : { false, true }) {
+        Launch launch;
+        launch.display = display;
+        const Run wrong = run(arguments, launch);
+        QCOMPARE(wrong.status, 2);
+        QVERIFY2(wrong.err.contains(message), qPrintable(wrong.err));
+        QVERIFY2(wrong.err.contains(QStringLiteral("--help")), qPrintable(wrong.err));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("x.pdf"))));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("y.pdf"))));
+    }
+}
+
+// Qt's own options for the window are left to Qt: alone, they open the window
+// (here, with no display, the report that there is none); beside ours, the
+// command line goes on without them.
+void TestPrintCommand::qtWindowOptionsAreLeftToQt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QString noDisplay = QStringLiteral("no display is set");
+    QTest::addRow("style") << QStringList { "-style", "fusion" } << 1 << noDisplay;
+    QTest::addRow("style with =") << QStringList { "-style=fusion" } << 1 << noDisplay;
+    QTest::addRow("two dashes") << QStringList { "--reverse", "--qwindowtitle", "x" } << 1 << noDisplay;
+    QTest::addRow("X11's geometry") << QStringList { "-geometry", "300x200", "-name", "x" } << 1 << noDisplay;
+    QTest::addRow("X11's display") << QStringList { "-display", ":99" } << 1 << "cannot open display :99";
+    QTest::addRow("beside --version")
+        << QStringList { "-style", "fusion", "--version", "-title", "x" } << 0 << QString();
+}
+
+void TestPrintCommand::qtWindowOptionsAreLeftToQt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const Run left = run(arguments);
+    QCOMPARE(left.status, status);
+    QVERIFY2(message.isEmpty() ? left.err.isEmpty() : left.err.contains(message), qPrintable(left.err));
+    if (status == 0)
+        QVERIFY2(left.out.startsWith(QStringLiteral("suujimikke ")), qPrintable(left.out));
 }
 
 void TestPrintCommand::helpAndVersion()

@@ -1,0 +1,198 @@
+// Memory that runs out in the window ends the program at once: the message on
+// standard error, the report shown where it can be, status 1, and a file being
+// printed left as it was. Each case runs in a child process of this test, which
+// the ending must end: the child makes memory run out at a chosen point of our
+// own (the desktop it is given, a timer in the print dialog's loop, the failing
+// painter at the first text printed), never where a machine's libraries happen to.
+#include "data_directory.h"
+
+#include "main_window/main_window.h"
+#include "platform/application.h"
+#include "platform/desktop.h"
+#include "startup/out_of_memory.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <string_view>
+
+#include <dlfcn.h>
+
+namespace {
+
+// The child's desktop: what it reports goes to standard output, for the test to
+// read, with whether the main window is still there (the report of memory that
+// ran out in an event comes before anything is torn down); its bell and its
+// report can be made to run out of memory.
+class ChildDesktop final : public suujimikke::Desktop
+{
+public:
+    void beep() override
+    {
+        if (beepRunsOut)
+            throw std::bad_alloc();
+    }
+    void keepAbove(QWidget&) override { }
+    void keepOffTaskBar(QWidget&) override { }
+    bool openAddress(const QUrl&, QString&) override { return false; }
+    void reportFailure(QWidget*, const QString& message) override
+    {
+        if (reportRunsOut)
+            throw std::bad_alloc();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const bool overWindow = std::any_of(windows.begin(), windows.end(), [](QWidget* window) {
+            return qobject_cast<suujimikke::MainWindow*>(window) && window->isVisible();
+        });
+        std::printf("report%s: %s\n", overWindow ? " over the window" : "",
+            qPrintable(QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        std::fflush(stdout);
+    }
+
+    bool beepRunsOut = false;
+    bool reportRunsOut = false;
+};
+
+// Calls `act` once a visible modal dialog is open, from the dialog's own loop.
+void whenDialogOpens(QObject* context, const std::function<void(QDialog*)>& act)
+{
+    auto* timer = new QTimer(context);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        act(dialog);
+    });
+    timer->start();
+}
+
+// A child's case, as main() would run the window. `pdf` is the file to print to.
+int runCase(std::string_view name, const QString& pdf, int argc, char* argv[])
+{
+    suujimikke::endUncaughtOutOfMemory();
+    suujimikke::Application app(argc, argv);
+    ChildDesktop desktop;
+    return app.runWindows(desktop, [&] {
+        suujimikke::MainWindow window(desktop);
+        if (name == "window start")
+            throw std::bad_alloc();
+        window.show();
+        const auto search = [&window] {
+            QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("Tansaku")), Qt::LeftButton);
+        };
+        // Ctrl+P as the user presses it, once the window is active.
+        const auto openPrintDialog = [&window] {
+            window.activateWindow();
+            QTimer::singleShot(0, &window, [&window] {
+                if (!QTest::qWaitForWindowActive(&window))
+                    QCoreApplication::exit(3);
+                QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+            });
+        };
+        if (name == "search") {
+            desktop.beepRunsOut = true;
+            QTimer::singleShot(0, &window, search);
+        } else if (name == "report runs out too") {
+            desktop.beepRunsOut = true;
+            desktop.reportRunsOut = true;
+            QTimer::singleShot(0, &window, search);
+        } else if (name == "print dialog") {
+            whenDialogOpens(&window, [](QDialog*) { throw std::bad_alloc(); });
+            QTimer::singleShot(0, &window, openPrintDialog);
+        } else if (name == "printing to a file") {
+            whenDialogOpens(&window, [&pdf](QDialog* dialog) {
+                auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+                auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                const auto failAtNextText
+                    = reinterpret_cast<void (*)(long)>(dlsym(RTLD_DEFAULT, "failAtNextText"));
+                if (!printers || !file || !failAtNextText)
+                    QCoreApplication::exit(3);
+                printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
+                file->setText(pdf);
+                failAtNextText(1);
+                dialog->accept();
+            });
+            QTimer::singleShot(0, &window, openPrintDialog);
+        }
+        // A case that never runs out ends on its own, with a status the test refuses.
+        QTimer::singleShot(30000, &window, [] { QCoreApplication::exit(4); });
+        return QApplication::exec();
+    });
+}
+
+} // namespace
+
+class TestOutOfMemory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void endsAtOnceWithItsMessage_data();
+    void endsAtOnceWithItsMessage();
+};
+
+void TestOutOfMemory::endsAtOnceWithItsMessage_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("report");
+    const QString report = QStringLiteral(": メモリが足りません。 すうじみっけを終わります。\n");
+    QTest::addRow("window start") << "window start" << "report" + report;
+    QTest::addRow("search") << "search" << "report over the window" + report;
+    QTest::addRow("print dialog") << "print dialog" << "report over the window" + report;
+    QTest::addRow("printing to a file") << "printing to a file" << "report over the window" + report;
+    QTest::addRow("report runs out too") << "report runs out too" << QString();
+}
+
+void TestOutOfMemory::endsAtOnceWithItsMessage()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, report);
+    const DataDirectory data;
+    const QString pdf = data.root() + QStringLiteral("/cards.pdf");
+    const QByteArray bytes = QByteArray("%PDF-1.4 an older set of cards\n").repeated(300);
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(bytes);
+    old.close();
+    const QStringList before = QDir(data.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SUUJIMIKKE_FAILING_PAINTER));
+    // The address sanitizer's runtime wants to be loaded first, before any other.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+        environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+    child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(data.root());
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--case"), where, pdf });
+    QVERIFY(child.waitForFinished(60000));
+    const QString err = QString::fromUtf8(child.readAllStandardError());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 1, qPrintable(err));
+    QVERIFY2(
+        err.contains(QStringLiteral("suujimikke: メモリが足りません。\nsuujimikke: not enough memory\n")),
+        qPrintable(err));
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), report);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), bytes);
+    QCOMPARE(QDir(data.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc == 4 && std::string_view(argv[1]) == "--case")
+        return runCase(argv[2], QString::fromLocal8Bit(argv[3]), argc, argv);
+    QApplication app(argc, argv);
+    TestOutOfMemory test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_out_of_memory.moc"
