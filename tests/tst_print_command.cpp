@@ -91,6 +91,10 @@ private slots:
     void refusesWhatCannotBeWritten_data();
     void refusesWhatCannotBeWritten();
     void takesTheNameAsTyped();
+    void writesThroughOurDescriptors_data();
+    void writesThroughOurDescriptors();
+    void namesAreShownEscaped_data();
+    void namesAreShownEscaped();
     void runningOutOfMemoryIsReported();
     void wrongCommandLinesAreExplained_data();
     void wrongCommandLinesAreExplained();
@@ -669,6 +673,125 @@ void TestPrintCommand::takesTheNameAsTyped()
     QCOMPARE(::unlink((folder + "/\xff.pdf").constData()), 0);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
         QStringList { QFile::decodeName(replaced).mid(dir.path().size() + 1) });
+}
+
+void TestPrintCommand::writesThroughOurDescriptors_data()
+{
+    QTest::addColumn<QString>("shell");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("reason");
+
+    // "$0" is the program, "$1" the log that a shell opened for it.
+    const QString appended = QStringLiteral("appended");
+    const QString unchanged = QStringLiteral("unchanged");
+    QTest::addRow("/dev/stdout, >>") << R"(exec "$0" --print-cards /dev/stdout >> "$1")" << 0 << appended
+                                     << QString();
+    QTest::addRow("/dev/fd/1, >>") << R"(exec "$0" --print-cards /dev/fd/1 >> "$1")" << 0 << appended
+                                   << QString();
+    QTest::addRow("/proc/self/fd/1, >>")
+        << R"(exec "$0" --print-cards /proc/self/fd/1 >> "$1")" << 0 << appended << QString();
+    QTest::addRow("/dev/fd/5, 5>>") << R"(exec "$0" --print-cards /dev/fd/5 5>> "$1")" << 0 << appended
+                                    << QString();
+    QTest::addRow("a link to /dev/stdout, >>")
+        << R"(ln -s /dev/stdout "$1.link" && exec "$0" --print-cards "$1.link" >> "$1")" << 0 << appended
+        << QString();
+    QTest::addRow("/dev/stdout, >") << R"(exec "$0" --print-cards /dev/stdout > "$1")" << 0 << "truncated"
+                                    << QString();
+    QTest::addRow("open only for reading") << R"(exec "$0" --print-cards /dev/fd/5 5< "$1")" << 1 << unchanged
+                                           << "the descriptor is not open for writing";
+    QTest::addRow("standard output closed")
+        << R"(exec "$0" --print-cards /dev/stdout >&-)" << 1 << unchanged << "Bad file descriptor";
+    QTest::addRow("a descriptor not open")
+        << R"(exec "$0" --print-cards /dev/fd/7)" << 1 << unchanged << "Bad file descriptor";
+    // The shell's own descriptor: opened by its name it would be a new opening of
+    // the log, at its start.
+    QTest::addRow("another program's descriptor") << R"("$0" --print-cards /proc/$$/fd/5 5>> "$1"; exit $?)"
+                                                  << 1 << unchanged << "not a file this program has open";
+}
+
+// A name that leads to one of the program's open descriptors is written through
+// that descriptor, so a shell's >> appends to the log and > fills it from the
+// start; the file behind it is never replaced, and nothing is left beside it.
+void TestPrintCommand::writesThroughOurDescriptors()
+{
+    QFETCH(QString, shell);
+    QFETCH(int, status);
+    QFETCH(QString, log);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    const QByteArray old("an older line of the log\n");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+    Launch launch;
+    launch.shellCommand = shell;
+    const Run written = run({ path }, launch);
+    QCOMPARE(written.status, status);
+    QVERIFY2(
+        reason.isEmpty() ? written.err.isEmpty() : written.err.contains(reason), qPrintable(written.err));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    if (log == QLatin1String("unchanged")) {
+        QCOMPARE(bytes, old);
+    } else {
+        const QByteArray pdf = log == QLatin1String("appended") ? bytes.mid(old.size()) : bytes;
+        if (log == QLatin1String("appended"))
+            QVERIFY(bytes.startsWith(old));
+        QVERIFY2(pdf.startsWith("%PDF-"), pdf.left(40).constData());
+        const QString alone = dir.filePath(QStringLiteral("alone.pdf"));
+        QFile copy(alone);
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(pdf);
+        copy.close();
+        QCOMPARE(pageCount(alone), 6);
+        QVERIFY(copy.remove());
+    }
+    for (const QString& name :
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        QVERIFY2(name == QLatin1String("log.txt") || name == QLatin1String("log.txt.link"), qPrintable(name));
+}
+
+void TestPrintCommand::namesAreShownEscaped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+
+    QTest::addRow("a newline") << "two\nlines" << R"(two\nlines)";
+    QTest::addRow("escape sequences") << "\x1b[2J\x1b[31mred" << R"(\033[2J\033[31mred)";
+    QTest::addRow("tab, return, bell") << "a\tb\rc\a" << R"(a\tb\rc\a)";
+    QTest::addRow("delete") << "a\x7f" << R"(a\177)";
+    QTest::addRow("a C1 control") << QStringLiteral("\u009b31m") << R"(\302\23331m)";
+    QTest::addRow("a backslash") << R"(a\nb)" << R"(a\\nb)";
+    QTest::addRow("Japanese") << "カード" << "カード";
+}
+
+// Whatever the name, a message is its two lines, and the name in it cannot drive
+// the terminal: control characters are shown as escapes.
+void TestPrintCommand::namesAreShownEscaped()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath(name + QStringLiteral("/cards.pdf"));
+    const Run refused = run({ QStringLiteral("--print-cards"), target });
+    QCOMPARE(refused.status, 1);
+    const QString path = dir.path() + QLatin1Char('/') + shown + QStringLiteral("/cards.pdf");
+    QCOMPARE(refused.err,
+        QStringLiteral("suujimikke: カードを「%1」に書き込めません。そのフォルダがありません。\n"
+                       "suujimikke: cannot write the cards to %1: No such file or directory\n")
+            .arg(path));
 }
 
 // However little memory there is, the program either writes the file or says that
