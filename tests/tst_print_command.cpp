@@ -45,6 +45,7 @@ struct Launch
     rlim_t fileSizeLimit = RLIM_INFINITY;
     bool fileSizeSignalIgnored = false;
     rlim_t addressSpaceLimit = RLIM_INFINITY;
+    rlim_t openFilesLimit = RLIM_INFINITY;
     bool outputClosed = false;
     QString outputFile;
     // Started through the shell, for arguments that are not text.
@@ -95,6 +96,7 @@ private slots:
     void writesThroughOurDescriptors();
     void namesAreShownEscaped_data();
     void namesAreShownEscaped();
+    void tooManyOpenFilesIsTheReason();
     void runningOutOfMemoryIsReported();
     void wrongCommandLinesAreExplained_data();
     void wrongCommandLinesAreExplained();
@@ -144,6 +146,10 @@ Run TestPrintCommand::run(const QStringList& arguments, const Launch& launch) co
         const rlimit addressSpace { launch.addressSpaceLimit, launch.addressSpaceLimit };
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
         ::setrlimit(RLIMIT_AS, &addressSpace);
+        if (launch.openFilesLimit != RLIM_INFINITY) {
+            const rlimit openFiles { launch.openFilesLimit, launch.openFilesLimit };
+            ::setrlimit(RLIMIT_NOFILE, &openFiles);
+        }
         ::signal(SIGXFSZ, launch.fileSizeSignalIgnored ? SIG_IGN : SIG_DFL);
         if (launch.outputClosed)
             ::close(STDOUT_FILENO);
@@ -792,6 +798,47 @@ void TestPrintCommand::namesAreShownEscaped()
         QStringLiteral("suujimikke: カードを「%1」に書き込めません。そのフォルダがありません。\n"
                        "suujimikke: cannot write the cards to %1: No such file or directory\n")
             .arg(path));
+}
+
+// With few files left to open, the program either writes the file or says that
+// too many files are open, with status 1; never that no display is set. Where
+// the limit bites first differs between machines: only the message is checked.
+void TestPrintCommand::tooManyOpenFilesIsTheReason()
+{
+#ifdef SUUJIMIKKE_ASAN
+    QSKIP("the address sanitizer opens files of its own before the program starts");
+#endif
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+    int refusedRuns = 0;
+    for (rlim_t files = 3; files <= 12; ++files) {
+        Launch launch;
+        launch.openFilesLimit = files;
+        const Run limited = run({ QStringLiteral("--print-cards"), pdf }, launch);
+        const QString row
+            = QStringLiteral("%1 files: status %2, %3").arg(files).arg(limited.status).arg(limited.err);
+        // 127: too few for the dynamic loader to start the program at all.
+        QVERIFY2(limited.status == 0 || limited.status == 1 || limited.status == 127, qPrintable(row));
+        if (limited.status == 1) {
+            ++refusedRuns;
+            // Qt's notes on the plugins it could not open may come first.
+            const QStringList lines = limited.err.split(QLatin1Char('\n'));
+            QVERIFY2(lines.size() >= 3 && lines.last().isEmpty(), qPrintable(row));
+            QVERIFY2(lines[lines.size() - 3].contains(QStringLiteral("開いているファイルが多すぎ")),
+                qPrintable(row));
+            QVERIFY2(lines[lines.size() - 2].startsWith(QStringLiteral("suujimikke: too many open files")),
+                qPrintable(row));
+            QVERIFY2(!limited.err.contains(QStringLiteral("no display")), qPrintable(row));
+        } else if (limited.status == 0) {
+            QCOMPARE(pageCount(pdf), 6);
+        }
+        // Nothing but the file, if it was written.
+        for (const QString& name :
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            QCOMPARE(name, QStringLiteral("cards.pdf"));
+    }
+    QVERIFY(refusedRuns > 0);
 }
 
 // However little memory there is, the program either writes the file or says that
