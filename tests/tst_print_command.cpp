@@ -710,6 +710,11 @@ void TestPrintCommand::writesThroughOurDescriptors_data()
         << R"(exec "$0" --print-cards /dev/stdout >&-)" << 1 << unchanged << "Bad file descriptor";
     QTest::addRow("a descriptor not open")
         << R"(exec "$0" --print-cards /dev/fd/7)" << 1 << unchanged << "Bad file descriptor";
+    // A PDF on a terminal is garbage on the screen, and may drive the terminal.
+    // script gives the program a terminal; what the program says comes through it.
+    QTest::addRow("a terminal")
+        << R"(export P="$0"; exec script -qec '"$P" --print-cards /dev/stdout' /dev/null)" << 1 << unchanged
+        << "a terminal is not written to";
     // The shell's own descriptor: opened by its name it would be a new opening of
     // the log, at its start.
     QTest::addRow("another program's descriptor") << R"("$0" --print-cards /proc/$$/fd/5 5>> "$1"; exit $?)"
@@ -740,8 +745,8 @@ void TestPrintCommand::writesThroughOurDescriptors()
     launch.shellCommand = shell;
     const Run written = run({ path }, launch);
     QCOMPARE(written.status, status);
-    QVERIFY2(
-        reason.isEmpty() ? written.err.isEmpty() : written.err.contains(reason), qPrintable(written.err));
+    QVERIFY2(reason.isEmpty() ? written.err.isEmpty() : (written.err + written.out).contains(reason),
+        qPrintable(written.err + written.out));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     file.close();
