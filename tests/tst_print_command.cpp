@@ -97,6 +97,7 @@ private slots:
     void namesAreShownEscaped_data();
     void namesAreShownEscaped();
     void tooManyOpenFilesIsTheReason();
+    void writesWithoutProc();
     void runningOutOfMemoryIsReported();
     void wrongCommandLinesAreExplained_data();
     void wrongCommandLinesAreExplained();
@@ -710,6 +711,9 @@ void TestPrintCommand::writesThroughOurDescriptors_data()
         << R"(exec "$0" --print-cards /dev/stdout >&-)" << 1 << unchanged << "Bad file descriptor";
     QTest::addRow("a descriptor not open")
         << R"(exec "$0" --print-cards /dev/fd/7)" << 1 << unchanged << "Bad file descriptor";
+    // What fails on the way through is reported, whatever was written before it.
+    QTest::addRow("a full disk behind it") << R"(exec "$0" --print-cards /dev/stdout > /dev/full)" << 1
+                                           << unchanged << "No space left on device";
     // A PDF on a terminal is garbage on the screen, and may drive the terminal.
     // script gives the program a terminal; what the program says comes through it.
     QTest::addRow("a terminal")
@@ -803,6 +807,47 @@ void TestPrintCommand::namesAreShownEscaped()
         QStringLiteral("suujimikke: カードを「%1」に書き込めません。そのフォルダがありません。\n"
                        "suujimikke: cannot write the cards to %1: No such file or directory\n")
             .arg(path));
+}
+
+// In a chroot or a small container with no /proc, shown here by a mount
+// namespace whose /proc is an empty folder: a file is still written whole, under
+// a temporary name that then takes the target's place, and a name that would
+// lead through /proc says so. Skipped where no such namespace may be made.
+void TestPrintCommand::writesWithoutProc()
+{
+    const QString hide
+        = QStringLiteral(R"(exec unshare -rm sh -c 'mount -t tmpfs none /proc && exec "$0" "$@"' )");
+    QProcess probe;
+    probe.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), hide + QStringLiteral("true") });
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        QSKIP("no mount namespace may be made here to hide /proc in");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString old = dir.filePath(QStringLiteral("old.pdf"));
+    QFile file(old);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("an older set of cards");
+    file.close();
+    for (const QString& target : { old, dir.filePath(QStringLiteral("new.pdf")) }) {
+        Launch launch;
+        launch.shellCommand = hide + QStringLiteral(R"("$0" --print-cards "$1")");
+        const Run written = run({ target }, launch);
+        QCOMPARE(written.status, 0);
+        QCOMPARE(written.err, QString());
+        QCOMPARE(pageCount(target), 6);
+    }
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        (QStringList { QStringLiteral("new.pdf"), QStringLiteral("old.pdf") }));
+
+    Launch launch;
+    launch.shellCommand = hide + QStringLiteral(R"("$0" --print-cards /dev/stdout)");
+    const Run refused = run({}, launch);
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("/proc がないため")), qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(QStringLiteral("the name leads into /proc, which is not mounted")),
+        qPrintable(refused.err));
 }
 
 // With few files left to open, the program either writes the file or says that
