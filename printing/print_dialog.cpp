@@ -130,7 +130,8 @@ private:
             auto* name = findChild<QLineEdit*>(QStringLiteral("filename"));
             if (buttons->buttonRole(button) != QDialogButtonBox::AcceptRole || !name || !name->isEnabled())
                 return;
-            const WriteFailure refused = checkWholeFileTarget(QFile::encodeName(name->text()));
+            const WriteFailure refused
+                = checkWholeFileTarget(QFile::encodeName(name->text()), ThroughDescriptor::RegularFileOnly);
             if (!refused.failed())
                 return;
             buttons->blockSignals(true);

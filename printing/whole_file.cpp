@@ -516,10 +516,14 @@ WriteFailure replaceWhole(const Target& target, const QByteArray& bytes, const W
 
 } // namespace
 
-WriteFailure checkWholeFileTarget(const QByteArray& fileName)
+WriteFailure checkWholeFileTarget(const QByteArray& fileName, ThroughDescriptor through)
 {
     Target target;
-    return findTarget(fileName, target);
+    const WriteFailure refused = findTarget(fileName, target);
+    if (!refused.failed() && target.kind == Target::Kind::Descriptor
+        && through == ThroughDescriptor::RegularFileOnly && !S_ISREG(target.status.st_mode))
+        return notRegularFile();
+    return refused;
 }
 
 int wholeFileDescriptor(const QByteArray& fileName)

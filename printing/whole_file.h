@@ -29,11 +29,18 @@ struct WholeFileSystem
 // another copy of the program is writing now is never touched.
 constexpr int kLeftoverAgeSeconds = 3600;
 
+// What a name that leads to one of our descriptors may be written through: any
+// file for the command line (`--print-cards /dev/stdout | lpr`); only a regular
+// file for the print dialog, since Qt's own check opens the name, and opening a
+// pipe whose reader is gone waits for ever.
+enum class ThroughDescriptor { AnyFile, RegularFileOnly };
+
 // What writeWholeFile() would refuse about `fileName` itself, found without
 // opening, creating or removing anything: a folder, a pipe, a device, a symbolic
 // link that names no file, a descriptor that is not open for writing or is a
 // terminal, another program's descriptor. Empty when the name may be written.
-WriteFailure checkWholeFileTarget(const QByteArray& fileName);
+WriteFailure checkWholeFileTarget(
+    const QByteArray& fileName, ThroughDescriptor through = ThroughDescriptor::AnyFile);
 
 // The descriptor of this process that `fileName` names (/dev/stdout: 1), or -1.
 int wholeFileDescriptor(const QByteArray& fileName);

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyleFactory>
@@ -748,6 +749,9 @@ void TestHelpAndPrinting::printDialogRefusesWhatTheFileCannotBe_data()
                                                << "シンボリックリンクの先のファイルがありません。";
     QTest::addRow("a folder") << "folder" << notRegular;
     QTest::addRow("a device") << "/dev/null" << notRegular;
+    // Our own descriptor of a pipe whose reader is gone: opened by its name, it
+    // would wait for a reader.
+    QTest::addRow("a pipe through our descriptor") << "descriptor" << notRegular;
 }
 
 // As on the command line: a file target that would be refused is refused as the
@@ -777,7 +781,14 @@ void TestHelpAndPrinting::printDialogRefusesWhatTheFileCannotBe()
         return entries;
     };
     const QStringList before = listing();
-    const QString path = QDir::isAbsolutePath(target) ? target : dir.filePath(target);
+    int ends[2] = { -1, -1 };
+    QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    const auto closeWriteEnd = qScopeGuard([&ends] { ::close(ends[1]); });
+    const QString path = target == QLatin1String("descriptor")
+        ? QStringLiteral("/proc/self/fd/%1").arg(ends[1])
+        : QDir::isAbsolutePath(target) ? target
+                                       : dir.filePath(target);
 
     // Should the dialog open the pipe after all, a reader comes after a while, so
     // that the test ends and says so.
@@ -790,7 +801,7 @@ void TestHelpAndPrinting::printDialogRefusesWhatTheFileCannotBe()
         if (over.wait_for(held, std::chrono::seconds(20), [&finished] { return finished; }))
             return;
         waitedOnThePipe = true;
-        const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+        const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
         over.wait(held, [&finished] { return finished; });
         if (reader >= 0)
             ::close(reader);
