@@ -95,6 +95,31 @@ std::string g_display;
 void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
+        // Qt could not even open its platform's plugin when the process may open
+        // no more than a few files: that, not the display, is the reason. Qt
+        // has closed what it opened by now, so a few are tried, not one.
+        int probes[8];
+        int opened = 0;
+        int error = 0;
+        for (; opened < 8; ++opened) {
+            probes[opened] = open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (probes[opened] < 0) {
+                error = errno;
+                break;
+            }
+        }
+        while (opened > 0)
+            close(probes[--opened]);
+        if (error == EMFILE || error == ENFILE) {
+            std::fputs(error == EMFILE
+                    ? "suujimikke: 開いているファイルが多すぎて起動できません（ulimit -n）。\n"
+                      "suujimikke: too many open files to start (the limit of ulimit -n).\n"
+                    : "suujimikke: システム全体で開いているファイルが多すぎて起動できません。\n"
+                      "suujimikke: too many open files in the system to start.\n",
+                stderr);
+            std::fflush(stderr);
+            _exit(1);
+        }
         const std::string& display = g_display;
         if (display.empty()) {
             std::fputs(

@@ -3,6 +3,9 @@
 #include "core/decks.h"
 #include "printing/card_pages.h"
 #include "printing/card_pdf.h"
+#include "printing/quoted_name.h"
+#include "printing/whole_file.h"
+#include "printing/write_failure.h"
 #include "startup/out_of_memory.h"
 
 #include <QCommandLineParser>
@@ -266,7 +269,9 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
     }
 
     const QString path = parser.value(printOption);
-    const QString shown = QDir::toNativeSeparators(path);
+    // A control character in the name is shown escaped: a message is always its
+    // two lines, and a name cannot drive the terminal.
+    const QString shown = quotedName(QDir::toNativeSeparators(path));
     if (path.isEmpty()) {
         return usageError(QStringLiteral("--print-cards のファイル名が空です。"),
             QStringLiteral("--print-cards needs a file name, not an empty one."));
@@ -276,7 +281,11 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
         return usageError(QStringLiteral("ファイル名「%1」を、入力されたとおりに受け取れません。").arg(shown),
             QStringLiteral("the file name %1 cannot be taken byte for byte as typed.").arg(shown));
     }
-    const WriteFailure failure = writeCardsPdf(*fileName, choices);
+    // A standard output closed at start was given /dev/null in its place: the
+    // cards sent there would be lost without a word.
+    const WriteFailure failure = outputClosed && wholeFileDescriptor(*fileName) == STDOUT_FILENO
+        ? writeFailure(EBADF)
+        : writeCardsPdf(*fileName, choices);
     if (failure.failed()) {
         print(stderr,
             QStringLiteral("suujimikke: カードを「%1」に書き込めません。%2\n"

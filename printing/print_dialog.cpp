@@ -4,20 +4,27 @@
 #include "printing/card_pdf.h"
 #include "printing/card_print_options.h"
 #include "printing/print_dialog_words.h"
+#include "printing/quoted_name.h"
+#include "printing/whole_file.h"
 #include "widgets/classic_look.h"
 #include "widgets/fonts.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTranslator>
 
 namespace suujimikke {
@@ -86,6 +93,7 @@ public:
         }
         if (auto* printers = findChild<QComboBox*>(QStringLiteral("printers")))
             connect(printers, &QComboBox::currentIndexChanged, this, &CardPrintDialog::hideUnused);
+        refuseWhatTheFileCannotBe();
     }
 
     void setVisible(bool visible) override
@@ -105,6 +113,36 @@ public:
     }
 
 private:
+    // Qt checks a file target when its print button is pressed by opening the
+    // file, before the dialog closes: a pipe nobody reads would hold the program
+    // there, and a symbolic link that names no file would be replaced by a new
+    // file, left empty where it pointed. The name is checked first, as the
+    // command line checks it, opening nothing: what would be refused is refused
+    // there and then, the dialog stays open, and Qt's own check never runs.
+    // Its button box tells of the press (clicked) before it accepts the dialog
+    // (accepted), which its signals, blocked until the press is over, cannot do.
+    void refuseWhatTheFileCannotBe()
+    {
+        auto* buttons = findChild<QDialogButtonBox*>();
+        if (!buttons)
+            return;
+        connect(buttons, &QDialogButtonBox::clicked, this, [this, buttons](QAbstractButton* button) {
+            auto* name = findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (buttons->buttonRole(button) != QDialogButtonBox::AcceptRole || !name || !name->isEnabled())
+                return;
+            const WriteFailure refused
+                = checkWholeFileTarget(QFile::encodeName(name->text()), ThroughDescriptor::RegularFileOnly);
+            if (!refused.failed())
+                return;
+            buttons->blockSignals(true);
+            QTimer::singleShot(0, this, [this, buttons, shown = quotedName(name->text()), refused] {
+                buttons->blockSignals(false);
+                QMessageBox::warning(this, windowTitle(),
+                    QStringLiteral("「%1」には書き込めません。\n%2").arg(shown, refused.japanese));
+            });
+        });
+    }
+
     void hideUnused()
     {
         for (const char* name : { "colorMode", "duplex", "pagesRadioButton", "pagesLineEdit", "pageSetCombo",
@@ -166,8 +204,17 @@ QString printCardsWithDialog(QWidget* parent)
     QObject::connect(options, &CardPrintOptions::changed, &dialog,
         [&dialog, options] { dialog.setSheets(sheetCount(options->choices())); });
     // Our choices matter more than copies: the dialog opens with its options shown
-    // and our tab in front.
-    QMetaObject::invokeMethod(&dialog, "_q_collapseOrExpandDialog");
+    // and our tab in front. Qt's dialog has the slot that shows them by this name
+    // on Qt 6.4.2 (Debian 12); should a later Qt name it otherwise, its button,
+    // the one beside print and cancel, is pressed instead.
+    if (!QMetaObject::invokeMethod(&dialog, "_q_collapseOrExpandDialog")) {
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            for (QAbstractButton* button : buttons->buttons()) {
+                if (buttons->buttonRole(button) == QDialogButtonBox::ResetRole)
+                    button->click();
+            }
+        }
+    }
     if (auto* tabs = qobject_cast<QTabWidget*>(
             options->parentWidget() ? options->parentWidget()->parentWidget() : nullptr))
         tabs->setCurrentWidget(options);

@@ -20,10 +20,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStyleFactory>
@@ -35,10 +37,18 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <sys/resource.h>
-
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using suujimikke::HelpWindow;
 using suujimikke::MainWindow;
@@ -142,6 +152,8 @@ private slots:
     void printDialogHonoursCopiesOrderAndRange();
     void printDialogKeepsTheLastChoices();
     void printDialogKeepsTheOldFileWhenTheWriteFails();
+    void printDialogRefusesWhatTheFileCannotBe_data();
+    void printDialogRefusesWhatTheFileCannotBe();
     void contextMenuOffersBoth_data();
     void contextMenuOffersBoth();
     void nothingWhileTheAboutWindowIsOpen();
@@ -742,6 +754,136 @@ void TestHelpAndPrinting::printDialogKeepsTheOldFileWhenTheWriteFails()
     QCOMPARE(
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
         QStringList { QStringLiteral("cards.pdf") });
+}
+
+void TestHelpAndPrinting::printDialogRefusesWhatTheFileCannotBe_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
+
+    const QString notRegular = QStringLiteral("通常のファイルではありません。");
+    QTest::addRow("a pipe nobody reads") << "pipe" << notRegular;
+    QTest::addRow("a link that names no file") << "link.pdf"
+                                               << "シンボリックリンクの先のファイルがありません。";
+    QTest::addRow("a folder") << "folder" << notRegular;
+    QTest::addRow("a device") << "/dev/null" << notRegular;
+    // Our own descriptor of a pipe whose reader is gone: opened by its name, it
+    // would wait for a reader.
+    QTest::addRow("a pipe through our descriptor") << "descriptor" << notRegular;
+}
+
+// As on the command line: a file target that would be refused is refused as the
+// print button is pressed, with the name and the reason, and the dialog stays
+// open for another name. Nothing waits on a pipe, and nothing in the folder is
+// made or removed: a link that names no file stays a link, and no file appears
+// where it points.
+void TestHelpAndPrinting::printDialogRefusesWhatTheFileCannotBe()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("gone.pdf"), dir.filePath(QStringLiteral("link.pdf"))));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const auto listing = [&dir] {
+        QStringList entries;
+        for (const QFileInfo& entry : QDir(dir.path())
+                 .entryInfoList(
+                     QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+            struct stat status {};
+            ::lstat(QFile::encodeName(entry.filePath()).constData(), &status);
+            entries << entry.fileName() + QLatin1Char(' ') + QString::number(status.st_mode, 8);
+        }
+        return entries;
+    };
+    const QStringList before = listing();
+    int ends[2] = { -1, -1 };
+    QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    const auto closeWriteEnd = qScopeGuard([&ends] { ::close(ends[1]); });
+    const QString path = target == QLatin1String("descriptor")
+        ? QStringLiteral("/proc/self/fd/%1").arg(ends[1])
+        : QDir::isAbsolutePath(target) ? target
+                                       : dir.filePath(target);
+
+    // Should the dialog open the pipe after all, a reader comes after a while, so
+    // that the test ends and says so.
+    std::mutex lock;
+    std::condition_variable over;
+    bool finished = false;
+    std::atomic<bool> waitedOnThePipe { false };
+    std::thread rescue([&] {
+        std::unique_lock<std::mutex> held(lock);
+        if (over.wait_for(held, std::chrono::seconds(20), [&finished] { return finished; }))
+            return;
+        waitedOnThePipe = true;
+        const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        over.wait(held, [&finished] { return finished; });
+        if (reader >= 0)
+            ::close(reader);
+    });
+
+    int stage = 0;
+    int ticks = 0;
+    QString message;
+    bool stillOpen = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (++ticks > 500 && dialog) {
+            dialog->reject();
+            return;
+        }
+        if (!dialog || !dialog->isVisible())
+            return;
+        const bool printDialog = dialog->objectName() == QLatin1String("CardPrintDialog");
+        if (stage == 0 && printDialog) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            const int file = printers ? printers->findText(QStringLiteral("PDF"), Qt::MatchContains) : -1;
+            if (file < 0) {
+                dialog->reject();
+                return;
+            }
+            printers->setCurrentIndex(file);
+            dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(path);
+            stage = 1;
+            // Pressed once this tick is over: a timer does not come again while
+            // its tick runs, and the press may open a message box.
+            QPushButton* print = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            QTimer::singleShot(0, print, [print] { QTest::mouseClick(print, Qt::LeftButton); });
+        } else if (stage == 1 && !printDialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                message = box->text();
+            stage = 2;
+            dialog->accept();
+        } else if (stage == 2 && printDialog) {
+            stillOpen = true;
+            stage = 3;
+            dialog->reject();
+        }
+    });
+    timer.start();
+    QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+    QTest::qWait(50);
+    timer.stop();
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        finished = true;
+    }
+    over.notify_all();
+    rescue.join();
+
+    if (stage == 0)
+        QSKIP("the print dialog offers no PDF file here");
+    QVERIFY2(!waitedOnThePipe, "the dialog waited for a reader of the pipe");
+    QCOMPARE(message, QStringLiteral("「%1」には書き込めません。\n%2").arg(path, reason));
+    QVERIFY(stillOpen);
+    QVERIFY(m_desktop->failures.isEmpty());
+    QCOMPARE(listing(), before);
 }
 
 void TestHelpAndPrinting::contextMenuOffersBoth_data()

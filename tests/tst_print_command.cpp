@@ -45,6 +45,7 @@ struct Launch
     bool fileSizeSignalIgnored = false;
     // Loads the failing painter, which makes memory run out at the N-th text drawn.
     int failAtText = 0;
+    rlim_t openFilesLimit = RLIM_INFINITY;
     bool outputClosed = false;
     QString outputFile;
     // A platform that always opens (offscreen), as a display does.
@@ -95,6 +96,12 @@ private slots:
     void takesTheNameAsTyped();
     void runningOutOfMemoryEndsAtOnce_data();
     void runningOutOfMemoryEndsAtOnce();
+    void writesThroughOurDescriptors_data();
+    void writesThroughOurDescriptors();
+    void namesAreShownEscaped_data();
+    void namesAreShownEscaped();
+    void tooManyOpenFilesIsTheReason();
+    void writesWithoutProc();
     void wrongCommandLinesAreExplained_data();
     void wrongCommandLinesAreExplained();
     void qtWindowOptionsAreLeftToQt_data();
@@ -152,6 +159,10 @@ Run TestPrintCommand::run(const QStringList& arguments, const Launch& launch) co
     process.setChildProcessModifier([launch] {
         const rlimit fileSize { launch.fileSizeLimit, launch.fileSizeLimit };
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        if (launch.openFilesLimit != RLIM_INFINITY) {
+            const rlimit openFiles { launch.openFilesLimit, launch.openFilesLimit };
+            ::setrlimit(RLIMIT_NOFILE, &openFiles);
+        }
         ::signal(SIGXFSZ, launch.fileSizeSignalIgnored ? SIG_IGN : SIG_DFL);
         if (launch.outputClosed)
             ::close(STDOUT_FILENO);
@@ -681,6 +692,215 @@ void TestPrintCommand::takesTheNameAsTyped()
     QCOMPARE(::unlink((folder + "/\xff.pdf").constData()), 0);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
         QStringList { QFile::decodeName(replaced).mid(dir.path().size() + 1) });
+}
+
+void TestPrintCommand::writesThroughOurDescriptors_data()
+{
+    QTest::addColumn<QString>("shell");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("reason");
+
+    // "$0" is the program, "$1" the log that a shell opened for it.
+    const QString appended = QStringLiteral("appended");
+    const QString unchanged = QStringLiteral("unchanged");
+    QTest::addRow("/dev/stdout, >>") << R"(exec "$0" --print-cards /dev/stdout >> "$1")" << 0 << appended
+                                     << QString();
+    QTest::addRow("/dev/fd/1, >>") << R"(exec "$0" --print-cards /dev/fd/1 >> "$1")" << 0 << appended
+                                   << QString();
+    QTest::addRow("/proc/self/fd/1, >>")
+        << R"(exec "$0" --print-cards /proc/self/fd/1 >> "$1")" << 0 << appended << QString();
+    QTest::addRow("/dev/fd/5, 5>>") << R"(exec "$0" --print-cards /dev/fd/5 5>> "$1")" << 0 << appended
+                                    << QString();
+    QTest::addRow("a link to /dev/stdout, >>")
+        << R"(ln -s /dev/stdout "$1.link" && exec "$0" --print-cards "$1.link" >> "$1")" << 0 << appended
+        << QString();
+    QTest::addRow("/dev/stdout, >") << R"(exec "$0" --print-cards /dev/stdout > "$1")" << 0 << "truncated"
+                                    << QString();
+    QTest::addRow("open only for reading") << R"(exec "$0" --print-cards /dev/fd/5 5< "$1")" << 1 << unchanged
+                                           << "the descriptor is not open for writing";
+    QTest::addRow("standard output closed")
+        << R"(exec "$0" --print-cards /dev/stdout >&-)" << 1 << unchanged << "Bad file descriptor";
+    QTest::addRow("a descriptor not open")
+        << R"(exec "$0" --print-cards /dev/fd/7)" << 1 << unchanged << "Bad file descriptor";
+    // What fails on the way through is reported, whatever was written before it.
+    QTest::addRow("a full disk behind it") << R"(exec "$0" --print-cards /dev/stdout > /dev/full)" << 1
+                                           << unchanged << "No space left on device";
+    // A PDF on a terminal is garbage on the screen, and may drive the terminal.
+    // script gives the program a terminal; what the program says comes through it.
+    QTest::addRow("a terminal")
+        << R"(export P="$0"; exec script -qec '"$P" --print-cards /dev/stdout' /dev/null)" << 1 << unchanged
+        << "a terminal is not written to";
+    // The shell's own descriptor: opened by its name it would be a new opening of
+    // the log, at its start.
+    QTest::addRow("another program's descriptor") << R"("$0" --print-cards /proc/$$/fd/5 5>> "$1"; exit $?)"
+                                                  << 1 << unchanged << "not a file this program has open";
+}
+
+// A name that leads to one of the program's open descriptors is written through
+// that descriptor, so a shell's >> appends to the log and > fills it from the
+// start; the file behind it is never replaced, and nothing is left beside it.
+void TestPrintCommand::writesThroughOurDescriptors()
+{
+    QFETCH(QString, shell);
+    QFETCH(int, status);
+    QFETCH(QString, log);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    const QByteArray old("an older line of the log\n");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+    Launch launch;
+    launch.shellCommand = shell;
+    const Run written = run({ path }, launch);
+    QCOMPARE(written.status, status);
+    QVERIFY2(reason.isEmpty() ? written.err.isEmpty() : (written.err + written.out).contains(reason),
+        qPrintable(written.err + written.out));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    if (log == QLatin1String("unchanged")) {
+        QCOMPARE(bytes, old);
+    } else {
+        const QByteArray pdf = log == QLatin1String("appended") ? bytes.mid(old.size()) : bytes;
+        if (log == QLatin1String("appended"))
+            QVERIFY(bytes.startsWith(old));
+        QVERIFY2(pdf.startsWith("%PDF-"), pdf.left(40).constData());
+        const QString alone = dir.filePath(QStringLiteral("alone.pdf"));
+        QFile copy(alone);
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(pdf);
+        copy.close();
+        QCOMPARE(pageCount(alone), 6);
+        QVERIFY(copy.remove());
+    }
+    for (const QString& name :
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        QVERIFY2(name == QLatin1String("log.txt") || name == QLatin1String("log.txt.link"), qPrintable(name));
+}
+
+void TestPrintCommand::namesAreShownEscaped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+
+    QTest::addRow("a newline") << "two\nlines" << R"(two\nlines)";
+    QTest::addRow("escape sequences") << "\x1b[2J\x1b[31mred" << R"(\033[2J\033[31mred)";
+    QTest::addRow("tab, return, bell") << "a\tb\rc\a" << R"(a\tb\rc\a)";
+    QTest::addRow("delete") << "a\x7f" << R"(a\177)";
+    QTest::addRow("a C1 control") << QStringLiteral("\u009b31m") << R"(\302\23331m)";
+    QTest::addRow("a backslash") << R"(a\nb)" << R"(a\\nb)";
+    QTest::addRow("Japanese") << "カード" << "カード";
+}
+
+// Whatever the name, a message is its two lines, and the name in it cannot drive
+// the terminal: control characters are shown as escapes.
+void TestPrintCommand::namesAreShownEscaped()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath(name + QStringLiteral("/cards.pdf"));
+    const Run refused = run({ QStringLiteral("--print-cards"), target });
+    QCOMPARE(refused.status, 1);
+    const QString path = dir.path() + QLatin1Char('/') + shown + QStringLiteral("/cards.pdf");
+    QCOMPARE(refused.err,
+        QStringLiteral("suujimikke: カードを「%1」に書き込めません。そのフォルダがありません。\n"
+                       "suujimikke: cannot write the cards to %1: No such file or directory\n")
+            .arg(path));
+}
+
+// In a chroot or a small container with no /proc, shown here by a mount
+// namespace whose /proc is an empty folder: a file is still written whole, under
+// a temporary name that then takes the target's place, and a name that would
+// lead through /proc says so. Skipped where no such namespace may be made.
+void TestPrintCommand::writesWithoutProc()
+{
+    const QString hide
+        = QStringLiteral(R"(exec unshare -rm sh -c 'mount -t tmpfs none /proc && exec "$0" "$@"' )");
+    QProcess probe;
+    probe.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), hide + QStringLiteral("true") });
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        QSKIP("no mount namespace may be made here to hide /proc in");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString old = dir.filePath(QStringLiteral("old.pdf"));
+    QFile file(old);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("an older set of cards");
+    file.close();
+    for (const QString& target : { old, dir.filePath(QStringLiteral("new.pdf")) }) {
+        Launch launch;
+        launch.shellCommand = hide + QStringLiteral(R"("$0" --print-cards "$1")");
+        const Run written = run({ target }, launch);
+        QCOMPARE(written.status, 0);
+        QCOMPARE(written.err, QString());
+        QCOMPARE(pageCount(target), 6);
+    }
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        (QStringList { QStringLiteral("new.pdf"), QStringLiteral("old.pdf") }));
+
+    Launch launch;
+    launch.shellCommand = hide + QStringLiteral(R"("$0" --print-cards /dev/stdout)");
+    const Run refused = run({}, launch);
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("/proc がないため")), qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(QStringLiteral("the name leads into /proc, which is not mounted")),
+        qPrintable(refused.err));
+}
+
+// With few files left to open, the program either writes the file or says that
+// too many files are open, with status 1; never that no display is set. Where
+// the limit bites first differs between machines: only the message is checked.
+void TestPrintCommand::tooManyOpenFilesIsTheReason()
+{
+#ifdef SUUJIMIKKE_ASAN
+    QSKIP("the address sanitizer opens files of its own before the program starts");
+#endif
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+    int refusedRuns = 0;
+    for (rlim_t files = 3; files <= 12; ++files) {
+        Launch launch;
+        launch.openFilesLimit = files;
+        const Run limited = run({ QStringLiteral("--print-cards"), pdf }, launch);
+        const QString row
+            = QStringLiteral("%1 files: status %2, %3").arg(files).arg(limited.status).arg(limited.err);
+        // 127: too few for the dynamic loader to start the program at all.
+        QVERIFY2(limited.status == 0 || limited.status == 1 || limited.status == 127, qPrintable(row));
+        if (limited.status == 1) {
+            ++refusedRuns;
+            // Qt's notes on the plugins it could not open may come first.
+            const QStringList lines = limited.err.split(QLatin1Char('\n'));
+            QVERIFY2(lines.size() >= 3 && lines.last().isEmpty(), qPrintable(row));
+            QVERIFY2(lines[lines.size() - 3].contains(QStringLiteral("開いているファイルが多すぎ")),
+                qPrintable(row));
+            QVERIFY2(lines[lines.size() - 2].startsWith(QStringLiteral("suujimikke: too many open files")),
+                qPrintable(row));
+            QVERIFY2(!limited.err.contains(QStringLiteral("no display")), qPrintable(row));
+        } else if (limited.status == 0) {
+            QCOMPARE(pageCount(pdf), 6);
+        }
+        // Nothing but the file, if it was written.
+        for (const QString& name :
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            QCOMPARE(name, QStringLiteral("cards.pdf"));
+    }
+    QVERIFY(refusedRuns > 0);
 }
 
 // Memory that runs out while the pages are drawn (made to run out at a chosen
