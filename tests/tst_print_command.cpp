@@ -815,6 +815,9 @@ void TestPrintCommand::namesAreShownEscaped()
 // lead through /proc says so. Skipped where no such namespace may be made.
 void TestPrintCommand::writesWithoutProc()
 {
+#ifdef SUUJIMIKKE_ASAN
+    QSKIP("the address sanitizer reads /proc before the program starts");
+#endif
     const QString hide
         = QStringLiteral(R"(exec unshare -rm sh -c 'mount -t tmpfs none /proc && exec "$0" "$@"' )");
     QProcess probe;
