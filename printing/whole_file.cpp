@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
