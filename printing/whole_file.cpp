@@ -177,9 +177,10 @@ WriteFailure findTarget(const QByteArray& fileName, Target& target)
         struct stat link {};
         const QByteArray folder = folderOf(path);
         if (::lstat(path.constData(), &link) != 0) {
-            if (errno == ENOENT && (path + '/').startsWith("/proc/") && !onProc(QByteArrayLiteral("/proc")))
+            const int error = errno;
+            if (error == ENOENT && (path + '/').startsWith("/proc/") && !onProc(QByteArrayLiteral("/proc")))
                 return noProcFolder();
-            if (errno == ENOENT && onProc(folder) && isOurDescriptorFolder(folder)
+            if (error == ENOENT && onProc(folder) && isOurDescriptorFolder(folder)
                 && descriptorNumber(lastNameOf(path)) >= 0)
                 return writeFailure(EBADF);
             break;
