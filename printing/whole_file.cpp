@@ -478,9 +478,14 @@ WriteFailure replaceWhole(const Target& target, const QByteArray& bytes, const W
     };
 
     if (exists) {
-        // The permission bits mean what they meant only for the same group.
+        // The permission bits mean what they meant only for the same owner and
+        // group. Only the administrator may give the file to its owner; anyone
+        // else who may replace another's file makes it theirs, as it always was.
         struct stat fresh {};
         if (::fstat(fd, &fresh) != 0)
+            return discard(writeFailure(errno));
+        if (fresh.st_uid != target.status.st_uid
+            && ::fchown(fd, target.status.st_uid, target.status.st_gid) == 0 && ::fstat(fd, &fresh) != 0)
             return discard(writeFailure(errno));
         if (fresh.st_gid != target.status.st_gid && ::fchown(fd, uid_t(-1), target.status.st_gid) != 0)
             return discard(groupNotKept());
