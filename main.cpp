@@ -102,7 +102,7 @@ void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
         int opened = 0;
         int error = 0;
         for (; opened < 8; ++opened) {
-            probes[opened] = open("/dev/null", O_RDONLY | O_CLOEXEC);
+            probes[opened] = open("/", O_PATH | O_CLOEXEC);
             if (probes[opened] < 0) {
                 error = errno;
                 break;

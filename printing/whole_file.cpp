@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -176,9 +177,10 @@ WriteFailure findTarget(const QByteArray& fileName, Target& target)
         struct stat link {};
         const QByteArray folder = folderOf(path);
         if (::lstat(path.constData(), &link) != 0) {
-            if (errno == ENOENT && (path + '/').startsWith("/proc/") && !onProc(QByteArrayLiteral("/proc")))
+            const int error = errno;
+            if (error == ENOENT && (path + '/').startsWith("/proc/") && !onProc(QByteArrayLiteral("/proc")))
                 return noProcFolder();
-            if (errno == ENOENT && onProc(folder) && isOurDescriptorFolder(folder)
+            if (error == ENOENT && onProc(folder) && isOurDescriptorFolder(folder)
                 && descriptorNumber(lastNameOf(path)) >= 0)
                 return writeFailure(EBADF);
             break;
@@ -476,9 +478,14 @@ WriteFailure replaceWhole(const Target& target, const QByteArray& bytes, const W
     };
 
     if (exists) {
-        // The permission bits mean what they meant only for the same group.
+        // The permission bits mean what they meant only for the same owner and
+        // group. Only the administrator may give the file to its owner; anyone
+        // else who may replace another's file makes it theirs, as it always was.
         struct stat fresh {};
         if (::fstat(fd, &fresh) != 0)
+            return discard(writeFailure(errno));
+        if (fresh.st_uid != target.status.st_uid
+            && ::fchown(fd, target.status.st_uid, target.status.st_gid) == 0 && ::fstat(fd, &fresh) != 0)
             return discard(writeFailure(errno));
         if (fresh.st_gid != target.status.st_gid && ::fchown(fd, uid_t(-1), target.status.st_gid) != 0)
             return discard(groupNotKept());

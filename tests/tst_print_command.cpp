@@ -729,8 +729,8 @@ void TestPrintCommand::writesThroughOurDescriptors_data()
     // A PDF on a terminal is garbage on the screen, and may drive the terminal.
     // script gives the program a terminal; what the program says comes through it.
     QTest::addRow("a terminal")
-        << R"(export P="$0"; exec script -qec '"$P" --print-cards /dev/stdout' /dev/null)" << 1 << unchanged
-        << "a terminal is not written to";
+        << R"(export P="$0"; exec script -qec '"$P" --print-cards /dev/stdout' "$1.typescript")" << 1
+        << unchanged << "a terminal is not written to";
     // The shell's own descriptor: opened by its name it would be a new opening of
     // the log, at its start.
     QTest::addRow("another program's descriptor") << R"("$0" --print-cards /proc/$$/fd/5 5>> "$1"; exit $?)"
@@ -786,7 +786,9 @@ void TestPrintCommand::writesThroughOurDescriptors()
     }
     for (const QString& name :
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        QVERIFY2(name == QLatin1String("log.txt") || name == QLatin1String("log.txt.link"), qPrintable(name));
+        QVERIFY2(name == QLatin1String("log.txt") || name == QLatin1String("log.txt.link")
+                || name == QLatin1String("log.txt.typescript"),
+            qPrintable(name));
 }
 
 void TestPrintCommand::namesAreShownEscaped_data()
@@ -827,6 +829,9 @@ void TestPrintCommand::namesAreShownEscaped()
 // lead through /proc says so. Skipped where no such namespace may be made.
 void TestPrintCommand::writesWithoutProc()
 {
+#ifdef SUUJIMIKKE_ASAN
+    QSKIP("the address sanitizer reads /proc before the program starts");
+#endif
     const QString hide
         = QStringLiteral(R"(exec unshare -rm sh -c 'mount -t tmpfs none /proc && exec "$0" "$@"' )");
     QProcess probe;

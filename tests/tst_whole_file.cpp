@@ -151,9 +151,10 @@ void TestWholeFile::keepsWhatTheOldFileHad()
     const QString old = dir.filePath(QStringLiteral("cards.pdf"));
     QVERIFY(writeFile(old, kOldBytes));
     QCOMPARE(::chmod(QFile::encodeName(old).constData(), mode_t(mode)), 0);
-    const gid_t group = getpwnam("nobody") ? getpwnam("nobody")->pw_gid : ::getegid();
-    if (::geteuid() == 0)
-        QCOMPARE(::chown(QFile::encodeName(old).constData(), uid_t(-1), group), 0);
+    // The administrator's write keeps another user's file theirs.
+    const passwd* nobody = getpwnam("nobody");
+    if (::geteuid() == 0 && nobody)
+        QCOMPARE(::chown(QFile::encodeName(old).constData(), nobody->pw_uid, nobody->pw_gid), 0);
     const auto apply = [&tool](const QStringList& arguments, const QString& path) {
         if (arguments.isEmpty())
             return;
@@ -175,6 +176,7 @@ void TestWholeFile::keepsWhatTheOldFileHad()
     const struct stat newStatus = statusOf(old);
     QVERIFY(newStatus.st_ino != oldStatus.st_ino);
     QCOMPARE(newStatus.st_mode, oldStatus.st_mode);
+    QCOMPARE(newStatus.st_uid, oldStatus.st_uid);
     QCOMPARE(newStatus.st_gid, oldStatus.st_gid);
     QCOMPARE(attributes(old), before);
     QCOMPARE(entries(dir.path()), QStringList { QStringLiteral("cards.pdf") });
