@@ -75,7 +75,7 @@ std::string valueOf(const char* variable)
 std::string displayName(int argc, char* argv[])
 {
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string_view(argv[i]) == "-display")
+        if (std::string_view(argv[i]) == "-display" || std::string_view(argv[i]) == "--display")
             return argv[i + 1];
     }
     if (named("DISPLAY"))

@@ -14,16 +14,11 @@
 #include <QFile>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <new>
 #include <optional>
 #include <string_view>
-
-#include <unistd.h>
 
 namespace suujimikke {
 

@@ -7,15 +7,17 @@
 
 namespace suujimikke {
 
-// Whether the arguments ask for something done without a window. A plain scan of
-// the options' names, made before the application exists.
+// Whether the arguments ask for something done without a window: any argument but
+// Qt's own window options, which alone open the window. Ours are done, anything
+// else is refused by name, with no display needed. A plain scan, made before the
+// application exists.
 bool asksForCommandLineAction(int argc, const char* const argv[]);
 
 // Does what the arguments ask and gives the exit status: 0 done, 1 the file, the
 // help or the version could not be written, 2 the command line is wrong. Messages
-// go to standard error, help and version to standard output. `arguments` are as
-// the application decoded them; `argv` as typed, for a file name's exact bytes.
-// `outputClosed`: the program was started with standard output closed.
+// go to standard error, help and version to standard output; running out of memory
+// ends the program (status 1). `arguments` are as the application decoded them; `argv` as typed, for a file
+// name's exact bytes. `outputClosed`: the program was started with standard output closed.
 int runCommandLine(const QStringList& arguments, int argc, const char* const argv[], bool outputClosed);
 
 } // namespace suujimikke
