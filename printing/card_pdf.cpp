@@ -1,7 +1,9 @@
 #include "printing/card_pdf.h"
 
-#include <QBuffer>
+#include "core/decks.h"
+
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QLocale>
 #include <QPdfWriter>
 #include <QPrinterInfo>
@@ -11,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include <fcntl.h>
@@ -140,10 +143,64 @@ int nameBeside(int fd, const QByteArray& folder, QByteArray& name)
     return EEXIST;
 }
 
-// Writes `bytes` to a new file in the target's folder and puts it in the target's
-// place only when all of it is on the disk, so a reader sees the old file or the
-// whole new one, and two writers leave one whole file, the last one's.
-WriteFailure replaceWhole(const QByteArray& fileName, const QByteArray& bytes)
+// Writes the file through `write`, from the start of a descriptor open for
+// writing, and gives the reason when it fails.
+using FileWriter = std::function<WriteFailure(int fd)>;
+
+// A file's bytes, as the PDF writer gives them a few at a time, written to a
+// descriptor in large blocks. The first error ends the writing and is kept.
+class DescriptorOutput : public QIODevice
+{
+public:
+    explicit DescriptorOutput(int fd) : m_fd(fd) { }
+
+    bool isSequential() const override { return true; }
+    // 0, or the errno of the write that failed.
+    int error() const { return m_error; }
+
+    bool writeOut()
+    {
+        const char* next = m_pending.constData();
+        qsizetype left = m_pending.size();
+        while (left > 0 && m_error == 0) {
+            const ssize_t written = ::write(m_fd, next, std::size_t(left));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                m_error = written < 0 ? errno : EIO;
+            else {
+                next += written;
+                left -= written;
+            }
+        }
+        m_pending.clear();
+        return m_error == 0;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_error != 0)
+            return -1;
+        m_pending.append(data, size);
+        if (m_pending.size() >= kBlock && !writeOut())
+            return -1;
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 256 * 1024;
+    int m_fd;
+    int m_error = 0;
+    QByteArray m_pending;
+};
+
+// Writes the file through `write` to a new file in the target's folder and puts it
+// in the target's place only when all of it is on the disk, so a reader sees the
+// old file or the whole new one, and two writers leave one whole file, the last
+// one's.
+WriteFailure replaceWhole(const QByteArray& fileName, const FileWriter& write)
 {
     QByteArray target = fileName;
     struct stat status {};
@@ -190,16 +247,10 @@ WriteFailure replaceWhole(const QByteArray& fileName, const QByteArray& bytes)
         return discard(errno);
 
     const FileSizeSignalIgnored ignored;
-    const char* next = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, std::size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return discard(written < 0 ? errno : EIO);
-        next += written;
-        left -= written;
+    const WriteFailure written = write(fd);
+    if (written.failed()) {
+        discard(0);
+        return written;
     }
     if (::fsync(fd) != 0)
         return discard(errno);
@@ -226,27 +277,39 @@ WriteFailure writeFailure(int error)
         english ? QString::fromLatin1(english) : QStringLiteral("error %1").arg(error) };
 }
 
-WriteFailure writeCardsPdf(const QByteArray& fileName, const CardPrintChoices& choices)
+WriteFailure writeCardsPdf(
+    const QByteArray& fileName, const CardPrintChoices& choices, const SheetPainted& painted)
 {
     if (fileName.isEmpty())
         return { QStringLiteral("ファイル名がありません。"), QStringLiteral("no file name") };
     // Memory that cannot be had while the pages are drawn is a reason to report;
-    // nothing has been written by then.
+    // the old file is still whole then.
     try {
-        QByteArray pdf;
-        {
-            QBuffer buffer(&pdf);
-            buffer.open(QIODevice::WriteOnly);
-            QPdfWriter writer(&buffer);
-            writer.setResolution(kPdfResolution);
-            writer.setTitle(QStringLiteral("すうじみっけ カード 1～%1").arg((1 << choices.cardCount) - 1));
-            writer.setCreator(QCoreApplication::applicationName());
-            preparePages(writer, choices);
-            const QString error = paintCardPages(writer, choices);
-            if (!error.isEmpty())
-                return { error, QStringLiteral("the pages could not be drawn") };
-        }
-        return replaceWhole(fileName, pdf);
+        return replaceWhole(fileName, [&](int fd) -> WriteFailure {
+            DescriptorOutput output(fd);
+            output.open(QIODevice::WriteOnly);
+            bool stopped = false;
+            {
+                QPdfWriter writer(&output);
+                writer.setResolution(kPdfResolution);
+                writer.setTitle(
+                    QStringLiteral("すうじみっけ カード 1〜%1").arg(DeckLargestNumber(choices.cardCount)));
+                writer.setCreator(QCoreApplication::applicationName());
+                preparePages(writer, choices);
+                // A write that failed ends the drawing: the rest would go nowhere.
+                const QString error = paintCardPages(writer, choices, [&](int done, int total) {
+                    stopped = output.error() != 0 || (painted && !painted(done, total));
+                    return !stopped;
+                });
+                if (!error.isEmpty())
+                    return { error, QStringLiteral("the pages could not be drawn") };
+            }
+            if (output.writeOut() && stopped)
+                return { QStringLiteral("印刷を中止しました。"), QStringLiteral("stopped") };
+            if (output.error() != 0)
+                return writeFailure(output.error());
+            return {};
+        });
     } catch (const std::bad_alloc&) {
         return outOfMemory();
     }

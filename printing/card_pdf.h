@@ -19,12 +19,14 @@ struct WriteFailure
 };
 
 // Writes the cards to the file named by `fileName`, the bytes of the name as the
-// file system holds them. The pages are drawn first and written to a new file in
-// the target's folder, which replaces the target only once it is complete, so a
-// failure at any step leaves an existing file as it was and no new one behind. A
-// target that exists is replaced only if it is a regular file the user may write
-// (through a symbolic link, the file it names), and keeps its permission bits.
-WriteFailure writeCardsPdf(const QByteArray& fileName, const CardPrintChoices& choices);
+// file system holds them. The pages go, as they are drawn, to a new file in the
+// target's folder, which replaces the target only once it is complete, so a
+// failure at any step, or `painted` stopping the pages, leaves an existing file as
+// it was and no new one behind. A target that exists is replaced only if it is a
+// regular file the user may write (through a symbolic link, the file it names),
+// and keeps its permission bits.
+WriteFailure writeCardsPdf(
+    const QByteArray& fileName, const CardPrintChoices& choices, const SheetPainted& painted = {});
 
 // The reason for a system error number (errno), in both languages.
 WriteFailure writeFailure(int error);
