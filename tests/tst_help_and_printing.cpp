@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +148,7 @@ private slots:
     void printerTakesEachPageOnce();
     void printDialogKeepsTheLastChoices();
     void printDialogStopsALongJob();
+    void printDialogKeepsTheTargetThroughOpenings();
     void printDialogKeepsTheOldFileWhenTheWriteFails();
     void contextMenuOffersBoth_data();
     void contextMenuOffersBoth();
@@ -835,6 +837,40 @@ void TestHelpAndPrinting::printDialogStopsALongJob()
     QCOMPARE(
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
         QStringList { QStringLiteral("cards.pdf") });
+}
+
+// Where the cards went is offered again at every opening while the program runs:
+// the file's entry and its name, a new name once one was chosen, and a dialog
+// cancelled changes nothing.
+void TestHelpAndPrinting::printDialogKeepsTheTargetThroughOpenings()
+{
+    const QString first = printToFile([](QDialog*) { });
+    QVERIFY(!first.isEmpty());
+    const QString second = m_data->root() + QStringLiteral("/second.pdf");
+    const QString fileEntry = QCoreApplication::translate("QPrintDialog", "Print to File (PDF)");
+    // Each opening: what it shows, then a new name and print, or cancel.
+    const QList<std::pair<QString, bool>> openings { { first, true }, { second, false }, { second, false } };
+    for (const auto& [expected, printAnother] : openings) {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QString shownFile;
+        QString shownTarget;
+        withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
+            [&, printAnother = printAnother](QDialog* dialog) {
+                shownFile = inDialog<QLineEdit>(dialog, "filename")->text();
+                shownTarget = inDialog<QComboBox>(dialog, "printers")->currentText();
+                if (!printAnother) {
+                    dialog->reject();
+                    return;
+                }
+                inDialog<QLineEdit>(dialog, "filename")->setText(second);
+                dialog->accept();
+            });
+        QCOMPARE(shownTarget, fileEntry);
+        QCOMPARE(shownFile, expected);
+    }
+    QVERIFY(QFileInfo::exists(second));
+    QVERIFY(m_desktop->failures.isEmpty());
 }
 
 void TestHelpAndPrinting::contextMenuOffersBoth_data()
