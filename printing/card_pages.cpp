@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <new>
 
 namespace suujimikke {
 
@@ -715,21 +717,30 @@ QString paintCardPages(
         return QStringLiteral("選んだページがありません。ページは 1 から %1 までです。")
             .arg(sheetCount(choices));
     }
-    QPainter painter;
+    // Short of memory, the painter is let go, not destroyed: its destructor would
+    // finish the document, and Qt's PDF engine does that without checking its
+    // allocations.
+    auto owned = std::make_unique<QPainter>();
+    QPainter& painter = *owned;
     if (!painter.begin(&device))
         return QStringLiteral("印刷を始められません。");
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF page(0, 0, device.width(), device.height());
     const int total = int(order.size());
-    for (int i = 0; i < total; ++i) {
-        if (i > 0 && !device.newPage()) {
-            painter.end();
-            return QStringLiteral("%1 ページ目を始められません。").arg(i + 1);
+    try {
+        for (int i = 0; i < total; ++i) {
+            if (i > 0 && !device.newPage()) {
+                painter.end();
+                return QStringLiteral("%1 ページ目を始められません。").arg(i + 1);
+            }
+            paintSheet(painter, page, choices, order[std::size_t(i)]);
+            if (painted && !painted(i + 1, total))
+                break;
         }
-        paintSheet(painter, page, choices, order[std::size_t(i)]);
-        if (painted && !painted(i + 1, total))
-            break;
+    } catch (const std::bad_alloc&) {
+        static_cast<void>(owned.release());
+        throw;
     }
     if (!painter.end())
         return QStringLiteral("印刷を終えられません。");
