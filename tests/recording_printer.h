@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTextItem>
 
+#include <climits>
+
 class RecordingPrinter final : public QPrinter
 {
 public:
