@@ -158,6 +158,7 @@ public:
     // 0, or the errno of the write that failed.
     int error() const { return m_error; }
 
+    // Writes what is pending; false once a write has failed.
     bool writeOut()
     {
         const char* next = m_pending.constData();
@@ -166,9 +167,9 @@ public:
             const ssize_t written = ::write(m_fd, next, std::size_t(left));
             if (written < 0 && errno == EINTR)
                 continue;
-            if (written <= 0)
+            if (written <= 0) {
                 m_error = written < 0 ? errno : EIO;
-            else {
+            } else {
                 next += written;
                 left -= written;
             }

@@ -175,9 +175,8 @@ void printerTakesPagesAsPainted(QPrinter& printer, const CardPrintChoices& choic
     printer.setColorMode(choices.colours == CardColours::Screen ? QPrinter::Color : QPrinter::GrayScale);
 }
 
-// In our look, as the print dialog; shown only for a job that takes more than a
-// moment. Modal to the whole program, so that nothing starts another print while
-// this one runs.
+// Our palette and face, not the desktop's theme; the standard style, since ours
+// draws disabled controls as enabled.
 void lookLikeOurs(QWidget& window)
 {
     QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
@@ -227,8 +226,6 @@ QString printCardsWithDialog(QWidget* parent)
     if (auto* tabs = qobject_cast<QTabWidget*>(
             options->parentWidget() ? options->parentWidget()->parentWidget() : nullptr))
         tabs->setCurrentWidget(options);
-    // Our palette and face, not the desktop's theme; the standard style, since
-    // ours draws disabled controls as enabled.
     lookLikeOurs(dialog);
     dialog.offerTarget(last);
 
@@ -240,8 +237,10 @@ QString printCardsWithDialog(QWidget* parent)
     last.fileName = toFile ? printer.outputFileName() : QString();
     last.printerName = toFile ? QString() : printer.printerName();
 
-    // A long job shows how far it has come, and 中止 stops it after the sheet being
-    // drawn: a file is then left as it was.
+    // A job that takes more than a moment shows how far it has come, and 中止 stops
+    // it after the sheet being drawn: a file is then left as it was; a printer gets
+    // the sheets drawn so far, as Qt's printing cannot take back a job it has begun.
+    // Modal to the whole program, so that nothing starts another print meanwhile.
     QProgressDialog progress(QStringLiteral("カードを印刷しています…"), QStringLiteral("中止"), 0, 1, parent);
     progress.setObjectName(QStringLiteral("PrintProgress"));
     progress.setWindowTitle(QStringLiteral("カードを印刷"));
