@@ -13,7 +13,7 @@ runs=${2:-11}
 searches=${3:-1000}
 
 for program in "$build/suujimikke" "$build/bench/bench_empty_window" "$build/bench/bench_startup_driver" \
-               "$build/bench/bench_startup_phases" "$build/bench/bench_search"; do
+               "$build/bench/bench_startup_phases" "$build/bench/bench_search" "$build/bench/bench_print"; do
     [ -x "$program" ] || { echo "missing $program; build the bench target first" >&2; exit 1; }
 done
 
@@ -43,3 +43,7 @@ echo
 echo "== search"
 cd "$root"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_search" "$searches"
+
+echo
+echo "== printing a long job to a file (7 cards, the copies growing)"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_print"

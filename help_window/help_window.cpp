@@ -2,6 +2,8 @@
 
 #include "help_window/help_text.h"
 
+#include "core/play_rules.h"
+
 #include "widgets/classic_look.h"
 #include "widgets/fonts.h"
 
@@ -33,18 +35,10 @@ QString cell(const QString& text)
 
 QString howToPlay()
 {
-    return kHeading.arg(QStringLiteral("あそびかた"))
-        + QStringLiteral(
-            "<ol>"
-            "<li>1 から 31 までの かずを ひとつ、こころの なかで きめてね。"
-            "たとえば、じぶんの としや、たんじょうびの ひにち。</li>"
-            "<li>したの 「壱（いち）」「弐（に）」「参（さん）」「四（よん）」「五（ご）」を おして、"
-            "カードを 1まいずつ みてね。</li>"
-            "<li>きめた かずが カードに あったら 「ある」、なかったら 「ない」を おしてね。</li>"
-            "<li>5まい ぜんぶ こたえたら 「探索（たんさく）」を おしてね。"
-            "きめた かずが みぎうえに でるよ。</li>"
-            "<li>もういちど あそぶ ときは 「戻る（もどる）」を おしてね。</li>"
-            "</ol>");
+    QString steps;
+    for (const char* step : kPlayRulesSteps)
+        steps += QStringLiteral("<li>%1</li>").arg(QString::fromUtf8(step));
+    return kHeading.arg(QString::fromUtf8(kPlayRulesHeading)) + QStringLiteral("<ol>%1</ol>").arg(steps);
 }
 
 QString whyItWorks()

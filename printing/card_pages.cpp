@@ -1,6 +1,7 @@
 #include "printing/card_pages.h"
 
 #include "core/decks.h"
+#include "core/play_rules.h"
 #include "widgets/fonts.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -259,9 +260,10 @@ void paintDotCard(QPainter& painter, const QRectF& place, int cardCount, int car
     }
 }
 
-// Dashed lines through the gutters, from edge to edge of the paper, where the
-// sheet is cut into its cards.
-void paintCutMarks(QPainter& painter, const QRectF& page, int cardsPerSheet, const Inks& inks)
+// Dashed lines through the gutters, out to the edges of the paper, where the sheet
+// is cut into its cards: each half of a line only where it runs along a card, never
+// across a part of the sheet left empty.
+void paintCutMarks(QPainter& painter, const QRectF& page, int cardsPerSheet, int cards, const Inks& inks)
 {
     if (cardsPerSheet == 1)
         return;
@@ -270,12 +272,21 @@ void paintCutMarks(QPainter& painter, const QRectF& page, int cardsPerSheet, con
     QPen pen(inks.cut, std::max<qreal>(1, millimetres(device, 0.3)));
     pen.setDashPattern({ 8, 5 });
     painter.setPen(pen);
-    const qreal middleY = page.center().y();
-    painter.drawLine(QPointF(page.left() - margin, middleY), QPointF(page.right() + margin, middleY));
-    if (cardsPerSheet == 4) {
-        const qreal middleX = page.center().x();
-        painter.drawLine(QPointF(middleX, page.top() - margin), QPointF(middleX, page.bottom() + margin));
+    const QPointF middle = page.center();
+    if (cardsPerSheet == 2) {
+        painter.drawLine(
+            QPointF(page.left() - margin, middle.y()), QPointF(page.right() + margin, middle.y()));
+        return;
     }
+    // The quarters row by row: the left half of the line across always has the
+    // first card above it, its right half the second card, the lower half of the
+    // line down the third.
+    painter.drawLine(QPointF(page.left() - margin, middle.y()), middle);
+    if (cards >= 2)
+        painter.drawLine(middle, QPointF(page.right() + margin, middle.y()));
+    painter.drawLine(QPointF(middle.x(), page.top() - margin), middle);
+    if (cards >= 3)
+        painter.drawLine(middle, QPointF(middle.x(), page.bottom() + margin));
 }
 
 // The places of the cards on a sheet: the whole page, its halves one above the
@@ -346,43 +357,55 @@ QString cardTable(int cardCount, const QString& second)
         .arg(captions.join(QString()), readings.join(QString()), second, weights.join(QString()));
 }
 
+// A number's binary digits, one for each card of the set, the largest card's first.
+QString binaryDigits(int number, int cardCount)
+{
+    return QString::number(number, 2).rightJustified(cardCount, QLatin1Char('0'));
+}
+
+// The performer's and the teacher's pages use the kanji of the first two school
+// years, and give the reading of any other in kana after its word; the cards'
+// names are read in the table.
 QString performerNotes(int cardCount, const QString& heading)
 {
     const int largest = DeckLargestNumber(cardCount);
     const int example = exampleNumber(cardCount);
     return QStringLiteral(
-        "<h1 style=\"color:%1\">カードで数を当てるには</h1>"
-        "<p>%2 枚のカード（どれにも「1〜%3」と書いてあります）で、1 から %3 までの数が当てられます。</p>"
+        "<h1 style=\"color:%1\">カードで 数を 当てるには</h1>"
+        "<p>%2 まいの カード（どれにも「1〜%3」と 書いて あります）で、1 から %3 までの 数が "
+        "当てられます。</p>"
         "<h2 style=\"color:%1\">やり方</h2>"
         "<ol>"
-        "<li>相手に 1 から %3 までの数を一つ、心の中で決めてもらいます。年齢や誕生日の日にちなど。</li>"
-        "<li>カードを一枚ずつ見せて、「あなたの数はこのカードにある？ ない？」と聞きます。"
-        "見せる順番は自由です。</li>"
-        "<li>「ある」と答えたカードの、左上の数（そのカードでいちばん小さい数）を足していきます。</li>"
-        "<li>全部のカードを見せ終わったときの合計が、相手の数です。</li>"
+        "<li>あいてに 1 から %3 までの 数を 一つ、心の 中で 決（き）めて もらいます。"
+        "年（とし）や、たんじょう日の 日にちなど。</li>"
+        "<li>カードを 一まいずつ 見せて、「あなたの 数は この カードに ある？ ない？」と 聞きます。"
+        "見せる じゅん番は じゆうです。</li>"
+        "<li>「ある」と答えたカードの、左上の 数（その カードで いちばん 小さい 数）を 足して いきます。</li>"
+        "<li>ぜんぶの カードを 見せおわった ときの 合計が、あいての 数です。</li>"
         "</ol>"
         "%4"
-        "<p>例：相手の数が %5 なら、「ある」と答えるのは %6 のカードです。%7 = %5。</p>"
-        "<p>合計が 0 のとき（どのカードも「ない」）は、相手の数が 1 から %3 の中にないか、"
-        "どこかで答えが違っています。数を確かめて、もう一度はじめから聞きましょう。</p>"
-        "<h2 style=\"color:%1\">なぜ当たるのか</h2>"
-        "<p>どの数も、1、2、4、8、16…の中からいくつかを一回ずつ選んで足す方法が、ちょうど一通りあります"
-        "（2 進数）。それぞれのカードには、その足し算に自分の左上の数を使う数だけが書いてあります。"
-        "だから「ある」のカードの左上の数を足すと、相手の数に戻るのです。</p>"
-        "<h2 style=\"color:%1\">上手に見せるコツ</h2>"
+        "<p>たとえば：あいての数が %5 なら、「ある」と答えるのは %6 のカードです。%7 = %5。</p>"
+        "<p>合計が 0 のとき（どのカードも「ない」）は、あいての 数が 1 から %3 の 中に ないか、"
+        "どこかで 答えが ちがって います。数を たしかめて、もう いちど はじめから 聞きましょう。</p>"
+        "<h2 style=\"color:%1\">なぜ 当たるのか</h2>"
+        "<p>どの 数も、1、2、4、8、16…の 中から いくつかを 一回ずつ えらんで 足す やり方が、"
+        "ちょうど 一通り あります（2 進（しん）数）。"
+        "それぞれの カードには、その 足し算に 自分の 左上の 数を つかう 数だけが 書いて あります。"
+        "だから「ある」の カードの 左上の 数を 足すと、あいての 数に もどるのです。</p>"
+        "<h2 style=\"color:%1\">上手に 見せる コツ</h2>"
         "<ul>"
-        "<li>足し算は頭の中で、カードを見せながら少しずつ。</li>"
+        "<li>足し算は 頭の 中で、カードを 見せながら 少しずつ。</li>"
         "<li>当てたら、「ある」と答えたカードのどれにも答えの数が書いてあることを見せると、"
-        "驚きがもう一度やってきます。</li>"
-        "<li>しかけを教えるときは、「ある」を 1、「ない」を 0 と書き、大きいカードから並べてみましょう。"
-        "それが相手の数の 2 進数です。</li>"
+        "おどろきが もう いちど やって きます。</li>"
+        "<li>しかけを 教える ときは、「ある」を 1、「ない」を 0 と 書き、大きい カードから "
+        "ならべて みましょう。%5 なら %8。それが あいての 数の 2 進（しん）数です。</li>"
         "</ul>")
         .arg(heading)
         .arg(cardCount)
         .arg(largest)
         .arg(cardTable(cardCount, QStringLiteral("左上の数")))
         .arg(example)
-        .arg(cardsOf(example), sumOf(example));
+        .arg(cardsOf(example), sumOf(example), binaryDigits(example, cardCount));
 }
 
 QString dotNotes(int cardCount, const QString& heading)
@@ -392,66 +415,212 @@ QString dotNotes(int cardCount, const QString& heading)
     QStringList fromLargest;
     for (int card = cardCount; card >= 1; --card)
         fromLargest << QString::number(CardWeight(card));
-    return QStringLiteral("<h1 style=\"color:%1\">点のカードで 2 進数</h1>"
-                          "<p>%2 枚のカードの点は 1、2、4、8…と、一枚ごとに倍になります。"
-                          "数のカードと同じく、壱 は 1、弐 は 2、参 は 4…です。</p>"
-                          "%3"
-                          "<h2 style=\"color:%1\">使い方</h2>"
-                          "<ol>"
-                          "<li>カードを点の多い順に、左から並べます：%4。</li>"
-                          "<li>表に向けたカードは 1、裏返したカードは 0 です。</li>"
-                          "<li>表のカードの点を数えると、その 1 と 0 の並び（2 進数）が表す数になります。"
-                          "1 から %5 までのどの数も、ちょうど一通りに表せます。</li>"
-                          "</ol>"
-                          "<p>例：%6 は %7 のカードを表にして、%8 = %6。</p>"
-                          "<h2 style=\"color:%1\">数当てとのつながり</h2>"
-                          "<p>数のカードの「ある」は、点のカードの「表」と同じです。"
-                          "相手の数が書いてあるカードだけを表にすると、点の合計が相手の数になります。</p>")
+    return QStringLiteral(
+        "<h1 style=\"color:%1\">点の カードで 2 進（しん）数</h1>"
+        "<p>%2 まいの カードの 点は 1、2、4、8…と、一まいごとに 2 ばいに なります。"
+        "数の カードと 同じく、壱（いち）は 1、弐（に）は 2、参（さん）は 4…です。</p>"
+        "%3"
+        "<h2 style=\"color:%1\">つかい方</h2>"
+        "<ol>"
+        "<li>カードを 点の 多い じゅんに、左から ならべます：%4。</li>"
+        "<li>おもてに むけた カードは 1、うらがえした カードは 0 です。</li>"
+        "<li>おもての カードの 点を 数えると、その 1 と 0 の ならび（2 進（しん）数）が "
+        "あらわす 数に なります。1 から %5 までの どの 数も、ちょうど 一通りに あらわせます。"
+        "</li>"
+        "</ol>"
+        "<p>たとえば：%6 は %7 のカードを おもてにして、%8 = %6。"
+        "ならびは %9 です。</p>"
+        "<h2 style=\"color:%1\">数当てとの つながり</h2>"
+        "<p>数の カードの「ある」は、点の カードの「おもて」と 同じです。"
+        "あいての 数が 書いて ある カードだけを おもてに すると、点の 合計が あいての 数に "
+        "なります。</p>")
         .arg(heading)
         .arg(cardCount)
         .arg(cardTable(cardCount, QStringLiteral("点の数")))
         .arg(fromLargest.join(QStringLiteral("・")))
         .arg(largest)
         .arg(example)
-        .arg(cardsOf(example), sumOf(example));
+        .arg(cardsOf(example), sumOf(example), binaryDigits(example, cardCount));
+}
+
+// The colour of the headings of the pages after the cards: the captions' own.
+QString headingColour(const CardPrintChoices& choices)
+{
+    return choices.colours == CardColours::InkSaving ? QStringLiteral("#000000")
+                                                     : inksFor(choices.colours).caption.name();
+}
+
+// A page of running text, in the face and size of the performer's page or larger.
+void paintText(QPainter& painter, const QRectF& page, const QString& html, qreal textMillimetres)
+{
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(painter.device());
+    QFont text = gothicFont(12);
+    text.setPixelSize(int(std::lround(millimetres(*painter.device(), textMillimetres))));
+    document.setDefaultFont(text);
+    document.setDocumentMargin(0);
+    document.setTextWidth(page.width());
+    document.setHtml(html);
+    painter.save();
+    painter.translate(page.topLeft());
+    document.drawContents(&painter, QRectF(QPointF(), page.size()));
+    painter.restore();
 }
 
 void paintNotes(QPainter& painter, const QRectF& page, const CardPrintChoices& choices)
 {
-    const QString heading = choices.colours == CardColours::InkSaving
-        ? QStringLiteral("#000000")
-        : inksFor(choices.colours).caption.name();
-    QTextDocument notes;
-    notes.documentLayout()->setPaintDevice(painter.device());
-    QFont text = gothicFont(12);
-    text.setPixelSize(int(std::lround(millimetres(*painter.device(), 4.2))));
-    notes.setDefaultFont(text);
-    notes.setDocumentMargin(0);
-    notes.setTextWidth(page.width());
-    notes.setHtml(
-        choices.dotCards ? dotNotes(choices.cardCount, heading) : performerNotes(choices.cardCount, heading));
-    painter.save();
-    painter.translate(page.topLeft());
-    notes.drawContents(&painter, QRectF(QPointF(), page.size()));
-    painter.restore();
+    const QString heading = headingColour(choices);
+    paintText(painter, page,
+        choices.dotCards ? dotNotes(choices.cardCount, heading) : performerNotes(choices.cardCount, heading),
+        4.2);
+}
+
+// The rules of the help window, large, for a child to read at home.
+void paintRules(QPainter& painter, const QRectF& page, const CardPrintChoices& choices)
+{
+    QString steps;
+    for (const char* step : kPlayRulesSteps)
+        steps += QStringLiteral("<li style=\"margin-bottom:12px\">%1</li>").arg(QString::fromUtf8(step));
+    paintText(painter, page,
+        QStringLiteral("<h1 style=\"color:%1\">%2</h1><ol>%3</ol>")
+            .arg(headingColour(choices), QString::fromUtf8(kPlayRulesHeading), steps),
+        7);
+}
+
+// The answer key holds 64 numbers a page, in two columns of rows.
+constexpr int kAnswersPerPage = 64;
+
+int answerKeyPages(int cardCount)
+{
+    return (DeckLargestNumber(cardCount) + kAnswersPerPage - 1) / kAnswersPerPage;
+}
+
+// Every number of the set in a row, with the names of the cards it is on in
+// columns of their own, the largest card's first, so that each name stands over
+// its binary digit at the row's end.
+void paintAnswerKey(QPainter& painter, const QRectF& page, const CardPrintChoices& choices, int keyPage)
+{
+    const QPaintDevice& device = *painter.device();
+    const int cards = choices.cardCount;
+    const int largest = DeckLargestNumber(cards);
+    const int first = keyPage * kAnswersPerPage + 1;
+    const int last = std::min(largest, first + kAnswersPerPage - 1);
+    const int rowsPerColumn = (last - first + 2) / 2;
+    const QColor ink(headingColour(choices));
+
+    const qreal band = millimetres(device, 16);
+    painter.setPen(ink);
+    painter.setFont(ofPixelSize(gothicFont(12), millimetres(device, 8)));
+    QString heading = QStringLiteral("こたえの ひょう（1〜%1）").arg(largest);
+    if (answerKeyPages(cards) > 1)
+        heading += QStringLiteral("  %1 / %2").arg(keyPage + 1).arg(answerKeyPages(cards));
+    painter.drawText(
+        QRectF(page.left(), page.top(), page.width(), band), Qt::AlignLeft | Qt::AlignTop, heading);
+
+    // Columns in units: the number, one for each card, the binary digits.
+    const qreal digitsUnits = 0.62 * cards + 1;
+    const qreal units = 2 + cards + digitsUnits;
+    const qreal gap = millimetres(device, 8);
+    const qreal columnWidth = (page.width() - gap) / 2;
+    const qreal unit = columnWidth / units;
+    const qreal rowHeight = std::min((page.height() - band) / (rowsPerColumn + 1), millimetres(device, 11));
+    const QFont font = ofPixelSize(gothicFont(12), std::min(rowHeight * 0.6, unit * 0.75));
+    painter.setFont(font);
+    const qreal line = std::max<qreal>(1, millimetres(device, 0.25));
+
+    for (int column = 0; column < 2; ++column) {
+        const int from = first + column * rowsPerColumn;
+        const int to = std::min(last, from + rowsPerColumn - 1);
+        if (from > to)
+            continue;
+        const qreal left = page.left() + column * (columnWidth + gap);
+        for (int row = 0; row <= to - from + 1; ++row) {
+            const qreal top = page.top() + band + row * rowHeight;
+            const int number = from + row - 1;
+            QStringList cells { row == 0 ? QStringLiteral("数") : QString::number(number) };
+            for (int card = cards; card >= 1; --card) {
+                const bool on = row == 0 || (number & CardWeight(card)) != 0;
+                cells << (on ? cardCaption(card) : QString());
+            }
+            cells << (row == 0 ? QStringLiteral("2しん数") : binaryDigits(number, cards));
+            qreal x = left;
+            for (int cell = 0; cell < int(cells.size()); ++cell) {
+                const qreal width = unit * (cell == 0 ? 2 : cell == int(cells.size()) - 1 ? digitsUnits : 1);
+                const QRectF box(x, top, width, rowHeight);
+                painter.setPen(QPen(ink, line));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(box);
+                painter.drawText(box, Qt::AlignCenter, cells[cell]);
+                x += width;
+            }
+        }
+    }
+}
+
+// What a sheet of the set holds: cards, counted from 0, or a page after them.
+enum class SheetKind { Cards, Rules, AnswerKey, Notes };
+
+struct SheetContent
+{
+    SheetKind kind = SheetKind::Cards;
+    int index = 0; // the card sheet or the answer key's page, from 0
+};
+
+int cardSheets(const CardPrintChoices& choices)
+{
+    const int perSheet = std::max(1, choices.cardsPerSheet);
+    return (choices.cardCount + perSheet - 1) / perSheet;
+}
+
+// The sheets each copy holds: the cards and the rules. The others are the teacher's.
+int childrensSheets(const CardPrintChoices& choices)
+{
+    return cardSheets(choices) + (choices.rulesPage ? 1 : 0);
+}
+
+SheetContent contentOf(const CardPrintChoices& choices, int sheet)
+{
+    int index = sheet - 1;
+    if (index < cardSheets(choices))
+        return { SheetKind::Cards, index };
+    index -= cardSheets(choices);
+    if (choices.rulesPage && index-- == 0)
+        return { SheetKind::Rules, 0 };
+    if (choices.answerKey) {
+        if (index < answerKeyPages(choices.cardCount))
+            return { SheetKind::AnswerKey, index };
+        index -= answerKeyPages(choices.cardCount);
+    }
+    return { SheetKind::Notes, 0 };
 }
 
 void paintSheet(QPainter& painter, const QRectF& page, const CardPrintChoices& choices, int sheet)
 {
-    if (sheet == sheetCount(choices)) {
+    const SheetContent content = contentOf(choices, sheet);
+    switch (content.kind) {
+    case SheetKind::Rules:
+        paintRules(painter, page, choices);
+        return;
+    case SheetKind::AnswerKey:
+        paintAnswerKey(painter, page, choices, content.index);
+        return;
+    case SheetKind::Notes:
         paintNotes(painter, page, choices);
         return;
+    case SheetKind::Cards:
+        break;
     }
     const Inks inks = inksFor(choices.colours);
     const std::vector<QRectF> places = cardPlaces(*painter.device(), page, choices.cardsPerSheet);
-    const int first = (sheet - 1) * choices.cardsPerSheet + 1;
-    for (int i = 0; i < int(places.size()) && first + i <= choices.cardCount; ++i) {
+    const int first = content.index * choices.cardsPerSheet + 1;
+    int cards = 0;
+    for (; cards < int(places.size()) && first + cards <= choices.cardCount; ++cards) {
         if (choices.dotCards)
-            paintDotCard(painter, places[std::size_t(i)], choices.cardCount, first + i, inks);
+            paintDotCard(painter, places[std::size_t(cards)], choices.cardCount, first + cards, inks);
         else
-            paintNumberCard(painter, places[std::size_t(i)], choices.cardCount, first + i, inks);
+            paintNumberCard(painter, places[std::size_t(cards)], choices.cardCount, first + cards, inks);
     }
-    paintCutMarks(painter, page, choices.cardsPerSheet, inks);
+    paintCutMarks(painter, page, choices.cardsPerSheet, cards, inks);
 }
 
 bool isLayout(int cardsPerSheet)
@@ -496,8 +665,8 @@ QString paperName(QPageSize::PageSizeId paper)
 
 int sheetCount(const CardPrintChoices& choices)
 {
-    const int perSheet = std::max(1, choices.cardsPerSheet);
-    return (choices.cardCount + perSheet - 1) / perSheet + 1;
+    return childrensSheets(choices) + (choices.answerKey ? answerKeyPages(choices.cardCount) : 0)
+        + (choices.performerPage ? 1 : 0);
 }
 
 std::vector<int> sheetOrder(const CardPrintChoices& choices)
@@ -506,20 +675,24 @@ std::vector<int> sheetOrder(const CardPrintChoices& choices)
     const bool whole = choices.firstSheet == 0 && choices.lastSheet == 0;
     const int first = whole ? 1 : std::max(1, choices.firstSheet);
     const int last = whole ? count : std::min(count, choices.lastSheet);
-    std::vector<int> run;
+    std::vector<int> copied;
+    std::vector<int> once;
     for (int sheet = first; sheet <= last; ++sheet)
-        run.push_back(sheet);
-    if (choices.lastSheetFirst)
-        std::reverse(run.begin(), run.end());
+        (sheet <= childrensSheets(choices) ? copied : once).push_back(sheet);
     const int copies = std::max(1, choices.copies);
     std::vector<int> order;
     if (choices.collateCopies) {
         for (int copy = 0; copy < copies; ++copy)
-            order.insert(order.end(), run.begin(), run.end());
+            order.insert(order.end(), copied.begin(), copied.end());
     } else {
-        for (int sheet : run)
+        for (int sheet : copied)
             order.insert(order.end(), std::size_t(copies), sheet);
     }
+    order.insert(order.end(), once.begin(), once.end());
+    // Last first is the whole job turned round, so that a printer that stacks its
+    // sheets face up gives them in the order of the job.
+    if (choices.lastSheetFirst)
+        std::reverse(order.begin(), order.end());
     return order;
 }
 
@@ -532,7 +705,8 @@ void preparePages(QPagedPaintDevice& device, const CardPrintChoices& choices)
         QPageLayout::Millimeter);
 }
 
-QString paintCardPages(QPagedPaintDevice& device, const CardPrintChoices& choices)
+QString paintCardPages(
+    QPagedPaintDevice& device, const CardPrintChoices& choices, const SheetPainted& painted)
 {
     if (!IsDeckSize(choices.cardCount))
         return QStringLiteral("カードの枚数は 5、6、7 のどれかです。");
@@ -543,47 +717,32 @@ QString paintCardPages(QPagedPaintDevice& device, const CardPrintChoices& choice
         return QStringLiteral("選んだページがありません。ページは 1 から %1 までです。")
             .arg(sheetCount(choices));
     }
-    // Qt's PDF engine does not check every allocation while it finishes a document
-    // (it embeds the fonts then): short of memory there, it crashes. Room kept from
-    // before the drawing and given back just before the end lets the end run, both
-    // after a drawing that completed and after one that stopped for want of memory.
-    // Should the end itself run out of memory, the painter is let go, not destroyed:
-    // its destructor would try the same end again.
-    // Fontconfig, asked for a font while memory is short, crashes too; so the room
-    // the drawing may take, generously, is asked for once before it starts, and a
-    // program short of it stops here, with the report of memory that ran out.
-    constexpr std::size_t kRoomPerSheet = 8 * 1024 * 1024;
-    constexpr std::size_t kRoomToEnd = 32 * 1024 * 1024;
-    delete[] new char[kRoomToEnd + kRoomPerSheet * order.size()];
-    std::unique_ptr<char[]> roomToEnd(new char[kRoomToEnd]);
-    auto painter = std::make_unique<QPainter>();
-    const auto end = [&] {
-        roomToEnd.reset();
-        try {
-            return painter->end();
-        } catch (const std::bad_alloc&) {
-            static_cast<void>(painter.release());
-            throw;
-        }
-    };
-    if (!painter->begin(&device))
+    // Short of memory, the painter is let go, not destroyed: its destructor would
+    // finish the document, and Qt's PDF engine does that without checking its
+    // allocations.
+    auto owned = std::make_unique<QPainter>();
+    QPainter& painter = *owned;
+    if (!painter.begin(&device))
         return QStringLiteral("印刷を始められません。");
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF page(0, 0, device.width(), device.height());
+    const int total = int(order.size());
     try {
-        for (std::size_t i = 0; i < order.size(); ++i) {
+        for (int i = 0; i < total; ++i) {
             if (i > 0 && !device.newPage()) {
-                end();
+                painter.end();
                 return QStringLiteral("%1 ページ目を始められません。").arg(i + 1);
             }
-            paintSheet(*painter, page, choices, order[i]);
+            paintSheet(painter, page, choices, order[std::size_t(i)]);
+            if (painted && !painted(i + 1, total))
+                break;
         }
     } catch (const std::bad_alloc&) {
-        end();
+        static_cast<void>(owned.release());
         throw;
     }
-    if (!end())
+    if (!painter.end())
         return QStringLiteral("印刷を終えられません。");
     return {};
 }

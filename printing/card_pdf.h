@@ -10,10 +10,12 @@
 namespace suujimikke {
 
 // Writes the cards to the file named by `fileName`, the bytes of the name as the
-// file system holds them: the pages are drawn first, then written whole, as
-// writeWholeFile() says, or not at all. Memory that runs out throws
-// std::bad_alloc, with the target as it was.
-WriteFailure writeCardsPdf(const QByteArray& fileName, const CardPrintChoices& choices);
+// file system holds them. The pages go to the file as they are drawn, and the
+// file is written whole, as writeWholeFile() says, or not at all: a failure at any
+// step, or `painted` stopping the pages, leaves an existing file as it was. Memory
+// that runs out throws std::bad_alloc, with the target as it was.
+WriteFailure writeCardsPdf(
+    const QByteArray& fileName, const CardPrintChoices& choices, const SheetPainted& painted = {});
 
 // The paper the cards are printed on when nobody chose: the default printer's
 // default paper when the cards are laid out for it (cardPapers(): A4, B5, B4, A3

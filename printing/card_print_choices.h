@@ -1,5 +1,6 @@
 // What the user chose to print: the set of cards, numbers or dots, the colours, the
-// paper, how many cards a sheet, and which sheets in which order how many times.
+// paper, how many cards a sheet, the pages beyond the cards, and which sheets in
+// which order how many times.
 // The dialog's tab and the command line both give one.
 #pragma once
 
@@ -20,6 +21,13 @@ struct CardPrintChoices
     CardColours colours = CardColours::Screen;
     QPageSize paper = QPageSize(QPageSize::A4);
     int cardsPerSheet = 1; // 1, 2 or 4, with cut marks between them
+
+    // The pages after the cards. The rules are the children's, one in each copy;
+    // the answer key and the performer's page give the trick away, so they come
+    // once a job, after all the copies.
+    bool rulesPage = false; // how to play, in the help window's words
+    bool answerKey = false; // every number with the cards it is on and its binary digits
+    bool performerPage = true; // how to do the trick, or for dot cards how to teach with them
 
     // The run of sheets, as a print dialog asks for it: sheets counted from 1, the
     // whole set when both are 0.

@@ -3,10 +3,12 @@
 #include "printing/card_pages.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace suujimikke {
 
@@ -69,6 +71,23 @@ CardPrintOptions::CardPrintOptions(const CardPrintChoices& shown, QWidget* paren
             { "perSheet4", QStringLiteral("4 枚 (切り取り線つき)"), 4 } },
         shown.cardsPerSheet);
 
+    // The pages after the cards: the children's rules in every copy, the teacher's
+    // pages once after them all.
+    auto* pages = new QVBoxLayout;
+    const auto addPage = [this, pages](const char* name, const QString& text, bool shown) {
+        auto* box = new QCheckBox(text);
+        box->setObjectName(QLatin1String(name));
+        box->setChecked(shown);
+        pages->addWidget(box);
+        connect(box, &QCheckBox::toggled, this, &CardPrintOptions::changed);
+        return box;
+    };
+    m_rulesPage = addPage("rulesPage", QStringLiteral("あそびかた (子ども用、一部ごとに)"), shown.rulesPage);
+    m_answerKey = addPage("answerKey", QStringLiteral("答えの表 (最後に一枚)"), shown.answerKey);
+    m_performerPage
+        = addPage("performerPage", QStringLiteral("やり方とたねあかし (最後に一枚)"), shown.performerPage);
+    form->addRow(QStringLiteral("カードのあとに:"), pages);
+
     for (QButtonGroup* group : { m_set, m_kind, m_colours, m_layout })
         connect(group, &QButtonGroup::idToggled, this, &CardPrintOptions::changed);
     connect(m_paper, &QComboBox::currentIndexChanged, this, &CardPrintOptions::changed);
@@ -82,6 +101,9 @@ CardPrintChoices CardPrintOptions::choices() const
     choices.colours = CardColours(m_colours->checkedId());
     choices.paper = QPageSize(QPageSize::PageSizeId(m_paper->currentData().toInt()));
     choices.cardsPerSheet = m_layout->checkedId();
+    choices.rulesPage = m_rulesPage->isChecked();
+    choices.answerKey = m_answerKey->isChecked();
+    choices.performerPage = m_performerPage->isChecked();
     return choices;
 }
 

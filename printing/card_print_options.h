@@ -1,5 +1,5 @@
 // Our tab "カード" of the print dialog: which set, numbers or dots, the colours, the
-// paper and how many cards a sheet. The only place of the dialog for the paper and
+// paper, how many cards a sheet and the pages after the cards. The only place of the dialog for the paper and
 // the colours. The dialog owns it.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 
 namespace suujimikke {
@@ -31,6 +32,9 @@ private:
     QButtonGroup* m_colours = nullptr;
     QButtonGroup* m_layout = nullptr;
     QComboBox* m_paper = nullptr;
+    QCheckBox* m_rulesPage = nullptr;
+    QCheckBox* m_answerKey = nullptr;
+    QCheckBox* m_performerPage = nullptr;
 };
 
 } // namespace suujimikke

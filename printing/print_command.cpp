@@ -20,6 +20,8 @@
 #include <optional>
 #include <string_view>
 
+#include <unistd.h>
+
 namespace suujimikke {
 
 namespace {
@@ -54,12 +56,21 @@ struct Options
         QStringLiteral("一枚の紙に並べるカード: 1、2、4 (切り取り線つき)。\n"
                        "Cards a sheet: 1, 2 or 4, with cut marks between them."),
         QStringLiteral("1|2|4"), QStringLiteral("1") };
+    QCommandLineOption rulesPage { QStringLiteral("rules-page"),
+        QStringLiteral("カードのあとに、子ども用のあそびかたのページ。\n"
+                       "After the cards, a page of the rules for the children.") };
+    QCommandLineOption answerKey { QStringLiteral("answer-key"),
+        QStringLiteral("答えの表: どの数がどのカードにあるか、その 2 進数。\n"
+                       "An answer key: every number with the cards it is on and its binary digits.") };
+    QCommandLineOption noNotes { QStringLiteral("no-notes"),
+        QStringLiteral("やり方とたねあかしのページを入れません。\n"
+                       "Leaves out the page that tells the performer how the trick works.") };
 
     // Qt's own --help and --version (with -h, -v, --help-all) and ours.
     explicit Options(QCommandLineParser& parser)
         : help(parser.addHelpOption()), version(parser.addVersionOption())
     {
-        parser.addOptions({ print, cards, dot, ink, grey, paper, perSheet });
+        parser.addOptions({ print, cards, dot, ink, grey, paper, perSheet, rulesPage, answerKey, noNotes });
     }
 };
 
@@ -215,10 +226,11 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
     }
     if (!parser.isSet(printOption)) {
         return usageError(
-            QStringLiteral("--cards、--dot-cards、--ink-saving、--grayscale、--paper、--per-sheet は "
-                           "--print-cards と一緒に使います。"),
-            QStringLiteral("--cards, --dot-cards, --ink-saving, --grayscale, --paper and --per-sheet go with "
-                           "--print-cards."));
+            QStringLiteral("--cards、--dot-cards、--ink-saving、--grayscale、--paper、--per-sheet、"
+                           "--rules-page、--answer-key、--no-notes は --print-cards と一緒に使います。"),
+            QStringLiteral(
+                "--cards, --dot-cards, --ink-saving, --grayscale, --paper, --per-sheet, --rules-page, "
+                "--answer-key and --no-notes go with --print-cards."));
     }
     if (parser.values(printOption).size() > 1) {
         return usageError(QStringLiteral("--print-cards は一度だけ指定します。"),
@@ -233,6 +245,9 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
             QStringLiteral("--cards takes 5, 6 or 7, not \"%1\".").arg(parser.value(cardsOption)));
     }
     choices.dotCards = parser.isSet(dotOption);
+    choices.rulesPage = parser.isSet(options.rulesPage);
+    choices.answerKey = parser.isSet(options.answerKey);
+    choices.performerPage = !parser.isSet(options.noNotes);
     if (parser.isSet(inkOption) && parser.isSet(greyOption)) {
         return usageError(QStringLiteral("--ink-saving と --grayscale はどちらか一つです。"),
             QStringLiteral("--ink-saving and --grayscale exclude each other."));

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -26,6 +27,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTranslator>
+
+#include <optional>
+#include <utility>
 
 namespace suujimikke {
 
@@ -99,8 +103,19 @@ public:
     void setVisible(bool visible) override
     {
         QPrintDialog::setVisible(visible);
-        if (visible)
-            hideUnused();
+        if (!visible)
+            return;
+        hideUnused();
+        if (m_target)
+            selectTarget(*std::exchange(m_target, std::nullopt));
+    }
+
+    // Where the cards went last: selected when the dialog shows, after Qt has
+    // filled its list of printers and chosen one of its own.
+    void offerTarget(const LastPrint& last)
+    {
+        if (!last.fileName.isEmpty() || !last.printerName.isEmpty())
+            m_target = last;
     }
 
     void setSheets(int sheets)
@@ -143,6 +158,22 @@ private:
         });
     }
 
+    void selectTarget(const LastPrint& last)
+    {
+        auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fileName = findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!printers || !fileName)
+            return;
+        const int index = last.fileName.isEmpty()
+            ? printers->findText(last.printerName, Qt::MatchExactly)
+            : printers->findText(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"));
+        if (index < 0)
+            return;
+        printers->setCurrentIndex(index);
+        if (!last.fileName.isEmpty())
+            fileName->setText(last.fileName);
+    }
+
     void hideUnused()
     {
         for (const char* name : { "colorMode", "duplex", "pagesRadioButton", "pagesLineEdit", "pageSetCombo",
@@ -151,6 +182,8 @@ private:
                 control->setVisible(false);
         }
     }
+
+    std::optional<LastPrint> m_target;
 };
 
 // The run of sheets, the copies and their order as the dialog left them on the
@@ -179,7 +212,28 @@ void printerTakesPagesAsPainted(QPrinter& printer, const CardPrintChoices& choic
     printer.setColorMode(choices.colours == CardColours::Screen ? QPrinter::Color : QPrinter::GrayScale);
 }
 
+// Our palette and face, not the desktop's theme; the standard style, since ours
+// draws disabled controls as enabled.
+void lookLikeOurs(QWidget& window)
+{
+    QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
+    style->setParent(&window);
+    window.setStyle(style);
+    for (QWidget* control : window.findChildren<QWidget*>())
+        control->setStyle(style);
+    window.setPalette(classicPalette());
+    window.setFont(defaultFont());
+}
+
 } // namespace
+
+QString printCardsOnPrinter(QPrinter& printer, CardPrintChoices choices, const SheetPainted& painted)
+{
+    takeRun(printer, choices);
+    printerTakesPagesAsPainted(printer, choices);
+    preparePages(printer, choices);
+    return paintCardPages(printer, choices, painted);
+}
 
 QString printCardsWithDialog(QWidget* parent)
 {
@@ -218,15 +272,8 @@ QString printCardsWithDialog(QWidget* parent)
     if (auto* tabs = qobject_cast<QTabWidget*>(
             options->parentWidget() ? options->parentWidget()->parentWidget() : nullptr))
         tabs->setCurrentWidget(options);
-    // Our palette and face, not the desktop's theme; the standard style, since
-    // ours draws disabled controls as enabled.
-    QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
-    style->setParent(&dialog);
-    dialog.setStyle(style);
-    for (QWidget* control : dialog.findChildren<QWidget*>())
-        control->setStyle(style);
-    dialog.setPalette(classicPalette());
-    dialog.setFont(defaultFont());
+    lookLikeOurs(dialog);
+    dialog.offerTarget(last);
 
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -235,14 +282,35 @@ QString printCardsWithDialog(QWidget* parent)
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     last.fileName = toFile ? printer.outputFileName() : QString();
     last.printerName = toFile ? QString() : printer.printerName();
-    takeRun(printer, choices);
+
+    // A job that takes more than a moment shows how far it has come, and 中止 stops
+    // it after the sheet being drawn: a file is then left as it was; a printer gets
+    // the sheets drawn so far, as Qt's printing cannot take back a job it has begun.
+    // Modal to the whole program, so that nothing starts another print meanwhile.
+    QProgressDialog progress(QStringLiteral("カードを印刷しています…"), QStringLiteral("中止"), 0, 1, parent);
+    progress.setObjectName(QStringLiteral("PrintProgress"));
+    progress.setWindowTitle(QStringLiteral("カードを印刷"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(1000);
+    lookLikeOurs(progress);
+    progress.setValue(0);
+    const SheetPainted painted = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    };
     // A PDF file is written as from the command line, whole and never over
     // anything but a regular file.
-    if (toFile)
-        return writeCardsPdf(QFile::encodeName(printer.outputFileName()), choices).japanese;
-    printerTakesPagesAsPainted(printer, choices);
-    preparePages(printer, choices);
-    return paintCardPages(printer, choices);
+    QString failure;
+    if (toFile) {
+        takeRun(printer, choices);
+        failure = writeCardsPdf(QFile::encodeName(printer.outputFileName()), choices, painted).japanese;
+    } else {
+        failure = printCardsOnPrinter(printer, choices, painted);
+    }
+    return progress.wasCanceled() ? QString() : failure;
 }
 
 } // namespace suujimikke

@@ -4,8 +4,11 @@
 // kept until the program ends and shown again at the next opening.
 #pragma once
 
+#include "printing/card_pages.h"
+
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace suujimikke {
@@ -14,5 +17,11 @@ namespace suujimikke {
 // empty string when they were printed or the dialog was cancelled, otherwise why
 // they could not be printed.
 QString printCardsWithDialog(QWidget* parent);
+
+// Prints the cards on the printer as the print dialog left it. Its copies, their
+// order and its run of sheets are ours to paint; the printer is then told to print
+// each page it is sent once, as sent, or a printer that makes its own copies would
+// print copies of copies. Returns an empty string, or why nothing was printed.
+QString printCardsOnPrinter(QPrinter& printer, CardPrintChoices choices, const SheetPainted& painted = {});
 
 } // namespace suujimikke

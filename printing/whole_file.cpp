@@ -237,7 +237,8 @@ bool waitToWrite(int fd)
     return ::poll(&ready, 1, -1) >= 0 || errno == EINTR;
 }
 
-// 0, or errno.
+} // namespace
+
 int writeAll(int fd, const QByteArray& bytes)
 {
     const char* next = bytes.constData();
@@ -256,11 +257,13 @@ int writeAll(int fd, const QByteArray& bytes)
     return 0;
 }
 
-WriteFailure writeThrough(const Target& target, const QByteArray& bytes)
+namespace {
+
+WriteFailure writeThrough(const Target& target, const WholeFileContent& content)
 {
     const WriteSignalsIgnored ignored;
-    if (const int error = writeAll(target.descriptor, bytes))
-        return writeFailure(error);
+    if (const WriteFailure failed = content(target.descriptor); failed.failed())
+        return failed;
     if (S_ISREG(target.status.st_mode) && ::fsync(target.descriptor) != 0 && errno != EINVAL)
         return writeFailure(errno);
     return {};
@@ -457,10 +460,11 @@ int copyAttributes(const QByteArray& path, int fd)
     return 0;
 }
 
-// Writes `bytes` to a new file in the target's folder and puts it in the target's
-// place only when all of it is on the disk, so a reader sees the old file or the
-// whole new one, and two writers leave one whole file, the last one's.
-WriteFailure replaceWhole(const Target& target, const QByteArray& bytes, const WholeFileSystem& system)
+// Writes the content to a new file in the target's folder and puts it in the
+// target's place only when all of it is on the disk, so a reader sees the old file
+// or the whole new one, and two writers leave one whole file, the last one's.
+WriteFailure replaceWhole(
+    const Target& target, const WholeFileContent& content, const WholeFileSystem& system)
 {
     const bool exists = target.kind == Target::Kind::Existing;
     const QByteArray folder = folderOf(target.path);
@@ -502,8 +506,8 @@ WriteFailure replaceWhole(const Target& target, const QByteArray& bytes, const W
 
     {
         const WriteSignalsIgnored ignored;
-        if (const int error = writeAll(fd, bytes))
-            return discard(writeFailure(error));
+        if (const WriteFailure failed = content(fd); failed.failed())
+            return discard(failed);
     }
     if (::fsync(fd) != 0)
         return discard(writeFailure(errno));
@@ -543,14 +547,26 @@ int wholeFileDescriptor(const QByteArray& fileName)
 WriteFailure writeWholeFile(
     const QByteArray& fileName, const QByteArray& bytes, const WholeFileSystem& system)
 {
+    return writeWholeFile(
+        fileName,
+        [&bytes](int fd) {
+            const int error = writeAll(fd, bytes);
+            return error ? writeFailure(error) : WriteFailure {};
+        },
+        system);
+}
+
+WriteFailure writeWholeFile(
+    const QByteArray& fileName, const WholeFileContent& content, const WholeFileSystem& system)
+{
     if (fileName.isEmpty())
         return { QStringLiteral("ファイル名がありません。"), QStringLiteral("no file name") };
     Target target;
     if (const WriteFailure refused = findTarget(fileName, target); refused.failed())
         return refused;
     if (target.kind == Target::Kind::Descriptor)
-        return writeThrough(target, bytes);
-    return replaceWhole(target, bytes, system);
+        return writeThrough(target, content);
+    return replaceWhole(target, content, system);
 }
 
 } // namespace suujimikke

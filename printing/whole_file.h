@@ -45,6 +45,13 @@ WriteFailure checkWholeFileTarget(
 // The descriptor of this process that `fileName` names (/dev/stdout: 1), or -1.
 int wholeFileDescriptor(const QByteArray& fileName);
 
+// Writes all of `bytes` to `fd`, waiting while a descriptor left non-blocking is
+// full. 0, or the errno of the write that failed.
+int writeAll(int fd, const QByteArray& bytes);
+
+// Writes a file's content to `fd`, from its start; gives the reason when it fails.
+using WholeFileContent = std::function<WriteFailure(int fd)>;
+
 // Writes `bytes` to the file named by `fileName`, the bytes of the name as the
 // file system holds them. A target that exists is replaced only if it is a
 // regular file the user may write (through a symbolic link, the file it names).
@@ -52,5 +59,10 @@ int wholeFileDescriptor(const QByteArray& fileName);
 // through a descriptor, what was written before the failure stays written.
 WriteFailure writeWholeFile(
     const QByteArray& fileName, const QByteArray& bytes, const WholeFileSystem& system = {});
+
+// The same, with the content written by `content` as it is made, so that a large
+// file never needs to be held whole in memory.
+WriteFailure writeWholeFile(
+    const QByteArray& fileName, const WholeFileContent& content, const WholeFileSystem& system = {});
 
 } // namespace suujimikke

@@ -2,10 +2,12 @@
 // the print dialog on Ctrl+P, and a context menu with both; none of it while the
 // about window is open, and none of it changes how the main window looks.
 #include "main_window_fixture.h"
+#include "recording_printer.h"
 
 #include "about_window/about_window.h"
 #include "help_window/help_window.h"
 #include "main_window/main_window.h"
+#include "printing/print_dialog.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -16,12 +18,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -150,7 +154,11 @@ private slots:
     void printDialogPrintsTheChosenSetToAFile();
     void printDialogHonoursCopiesOrderAndRange_data();
     void printDialogHonoursCopiesOrderAndRange();
+    void printerTakesEachPageOnce_data();
+    void printerTakesEachPageOnce();
     void printDialogKeepsTheLastChoices();
+    void printDialogStopsALongJob();
+    void printDialogKeepsTheTargetThroughOpenings();
     void printDialogKeepsTheOldFileWhenTheWriteFails();
     void printDialogRefusesWhatTheFileCannotBe_data();
     void printDialogRefusesWhatTheFileCannotBe();
@@ -631,8 +639,14 @@ void TestHelpAndPrinting::printDialogHonoursCopiesOrderAndRange_data()
         << 2 << true << false << 2 << 3 << QStringList { "弐", "参", "弐", "参" };
     QTest::addRow("two of each of 弐 to 参")
         << 2 << false << false << 2 << 3 << QStringList { "弐", "弐", "参", "参" };
+    // The performer's page gives the trick away: once a job, after all the copies.
     QTest::addRow("three of 五 to the notes, reversed")
-        << 3 << true << true << 5 << 6 << QStringList { "notes", "五", "notes", "五", "notes", "五" };
+        << 3 << true << true << 5 << 6 << QStringList { "notes", "五", "五", "五" };
+    QTest::addRow("two sets, the notes once after them")
+        << 2 << true << false << 0 << 0
+        << QStringList { "壱", "弐", "参", "四", "五", "壱", "弐", "参", "四", "五", "notes" };
+    QTest::addRow("two of each, the notes once after them")
+        << 2 << false << false << 4 << 6 << QStringList { "四", "四", "五", "五", "notes" };
 }
 
 // The dialog's own controls of copies, their order and the pages, set as a user
@@ -667,8 +681,43 @@ void TestHelpAndPrinting::printDialogHonoursCopiesOrderAndRange()
     QCOMPARE(pageHeads(pdf), pages);
 }
 
+void TestHelpAndPrinting::printerTakesEachPageOnce_data()
+{
+    printDialogHonoursCopiesOrderAndRange_data();
+}
+
+// On a printer, as the dialog leaves it: the sheets are sent as the file has them,
+// and the printer is told to print each once, in the order sent. Were its own
+// copies left as the dialog set them, a printer would print copies of copies.
+void TestHelpAndPrinting::printerTakesEachPageOnce()
+{
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(bool, reverse);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, pages);
+    RecordingPrinter printer;
+    printer.setCopyCount(copies);
+    printer.setCollateCopies(collate);
+    printer.setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    if (from > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(from, to);
+    }
+    QCOMPARE(suujimikke::printCardsOnPrinter(printer, suujimikke::CardPrintChoices()), QString());
+    QStringList heads;
+    for (const QStringList& page : printer.pages())
+        heads << (page.value(0).size() == 1 ? page.value(0) : QStringLiteral("notes"));
+    QCOMPARE(heads, pages);
+    QCOMPARE(printer.atStart(QPrintEngine::PPK_CopyCount).toInt(), 1);
+    QCOMPARE(printer.atStart(QPrintEngine::PPK_CollateCopies).toBool(), false);
+    QCOMPARE(printer.atStart(QPrintEngine::PPK_PageOrder).toInt(), int(QPrinter::FirstPageFirst));
+    QCOMPARE(printer.atStart(QPrintEngine::PPK_Duplex).toInt(), int(QPrinter::DuplexNone));
+}
+
 // The next opening shows what the last one chose: the set, the face, the colours,
-// the paper, the layout and the file.
+// the paper, the layout, the pages after the cards and the file.
 void TestHelpAndPrinting::printDialogKeepsTheLastChoices()
 {
     const QString pdf = printToFile([](QDialog* dialog) {
@@ -679,6 +728,9 @@ void TestHelpAndPrinting::printDialogKeepsTheLastChoices()
         options->findChild<QRadioButton*>(QStringLiteral("perSheet4"))->setChecked(true);
         auto* paper = options->findChild<QComboBox*>(QStringLiteral("paper"));
         paper->setCurrentIndex(paper->findText(QStringLiteral("A3"), Qt::MatchStartsWith));
+        options->findChild<QCheckBox*>(QStringLiteral("rulesPage"))->setChecked(true);
+        options->findChild<QCheckBox*>(QStringLiteral("answerKey"))->setChecked(true);
+        options->findChild<QCheckBox*>(QStringLiteral("performerPage"))->setChecked(false);
     });
     QVERIFY(!pdf.isEmpty());
     m_window->activateWindow();
@@ -689,7 +741,7 @@ void TestHelpAndPrinting::printDialogKeepsTheLastChoices()
     withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
         [&](QDialog* dialog) {
             auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
-            for (auto* button : options->findChildren<QRadioButton*>()) {
+            for (auto* button : options->findChildren<QAbstractButton*>()) {
                 if (button->isChecked())
                     shown << button->objectName();
             }
@@ -702,9 +754,10 @@ void TestHelpAndPrinting::printDialogKeepsTheLastChoices()
             dialog->reject();
         });
     QCOMPARE(shown,
-        (QStringList { "cards7", "dotCards", "inkSaving", "perSheet4", "A3", pdf,
+        (QStringList { "cards7", "dotCards", "inkSaving", "perSheet4", "rulesPage", "answerKey", "A3", pdf,
             QCoreApplication::translate("QPrintDialog", "Print to File (PDF)") }));
-    QCOMPARE(sheets, 3);
+    // Two sheets of cards, the rules, two pages of the answer key.
+    QCOMPARE(sheets, 5);
 }
 
 // A write that fails through the dialog (here a file-size limit, as a full disk)
@@ -884,6 +937,100 @@ void TestHelpAndPrinting::printDialogRefusesWhatTheFileCannotBe()
     QVERIFY(stillOpen);
     QVERIFY(m_desktop->failures.isEmpty());
     QCOMPARE(listing(), before);
+}
+
+// A job that takes a while shows how far it has come, with 中止; stopped, it leaves
+// the old file as it was and nothing beside it, and is no failure to report.
+void TestHelpAndPrinting::printDialogStopsALongJob()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+    const QByteArray bytes = QByteArray("%PDF-1.4 an older set of cards\n").repeated(300);
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(bytes);
+    old.close();
+
+    bool accepted = false;
+    QString progressTitle;
+    QString stopText;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
+            if (!progress->isVisible() || !progressTitle.isEmpty())
+                return;
+            progressTitle = progress->windowTitle();
+            auto* stop = progress->findChild<QPushButton*>();
+            stopText = stop ? stop->text() : QString();
+            if (stop)
+                QTest::mouseClick(stop, Qt::LeftButton);
+            return;
+        }
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (accepted || !dialog || !dialog->isVisible())
+            return;
+        accepted = true;
+        auto* printers = inDialog<QComboBox>(dialog, "printers");
+        printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
+        inDialog<QLineEdit>(dialog, "filename")->setText(pdf);
+        auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
+        options->findChild<QRadioButton*>(QStringLiteral("cards7"))->setChecked(true);
+        inDialog<QRadioButton>(dialog, "printAll")->setChecked(true);
+        // Far longer than a moment on any machine.
+        inDialog<QSpinBox>(dialog, "copies")->setValue(999);
+        dialog->accept();
+    });
+    timer.start();
+    QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+    timer.stop();
+
+    QVERIFY(accepted);
+    QCOMPARE(progressTitle, QStringLiteral("カードを印刷"));
+    QCOMPARE(stopText, QStringLiteral("中止"));
+    QVERIFY2(m_desktop->failures.isEmpty(), qPrintable(m_desktop->failures.join(QLatin1Char('\n'))));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), bytes);
+    old.close();
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("cards.pdf") });
+}
+
+// Where the cards went is offered again at every opening while the program runs:
+// the file's entry and its name, a new name once one was chosen, and a dialog
+// cancelled changes nothing.
+void TestHelpAndPrinting::printDialogKeepsTheTargetThroughOpenings()
+{
+    const QString first = printToFile([](QDialog*) { });
+    QVERIFY(!first.isEmpty());
+    const QString second = m_data->root() + QStringLiteral("/second.pdf");
+    const QString fileEntry = QCoreApplication::translate("QPrintDialog", "Print to File (PDF)");
+    // Each opening: what it shows, then a new name and print, or cancel.
+    const QList<std::pair<QString, bool>> openings { { first, true }, { second, false }, { second, false } };
+    for (const auto& [expected, printAnother] : openings) {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QString shownFile;
+        QString shownTarget;
+        withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
+            [&, printAnother = printAnother](QDialog* dialog) {
+                shownFile = inDialog<QLineEdit>(dialog, "filename")->text();
+                shownTarget = inDialog<QComboBox>(dialog, "printers")->currentText();
+                if (!printAnother) {
+                    dialog->reject();
+                    return;
+                }
+                inDialog<QLineEdit>(dialog, "filename")->setText(second);
+                dialog->accept();
+            });
+        QCOMPARE(shownTarget, fileEntry);
+        QCOMPARE(shownFile, expected);
+    }
+    QVERIFY(QFileInfo::exists(second));
+    QVERIFY(m_desktop->failures.isEmpty());
 }
 
 void TestHelpAndPrinting::contextMenuOffersBoth_data()

@@ -84,6 +84,14 @@ private slots:
 
     void everySheetHoldsExactlyItsCards_data();
     void everySheetHoldsExactlyItsCards();
+    void cutMarksRunAlongTheCards_data();
+    void cutMarksRunAlongTheCards();
+    void pagesAfterTheCards_data();
+    void pagesAfterTheCards();
+    void answerKeyHoldsEveryNumber_data();
+    void answerKeyHoldsEveryNumber();
+    void performerPageReadsForAChild_data();
+    void performerPageReadsForAChild();
     void figuresStandOutForEveryReader_data();
     void figuresStandOutForEveryReader();
     void paperIsTheOneAskedFor_data();
@@ -374,7 +382,15 @@ void TestPrintCommand::everySheetHoldsExactlyItsCards()
     for (const QString& reading : readings.mid(0, cards))
         QVERIFY2(notes.contains(reading), qPrintable(reading));
     if (dots) {
-        QVERIFY2(notes.contains(QStringLiteral("点のカードで2進数")), qPrintable(notes));
+        QVERIFY2(notes.contains(QStringLiteral("点のカードで2進（しん）数")), qPrintable(notes));
+        // The example's cards face up, as binary digits: 21 is 10101.
+        const QRegularExpressionMatch shown
+            = QRegularExpression(QStringLiteral("たとえば：(\\d+)は.*ならびは([01]+)です")).match(notes);
+        QVERIFY2(shown.hasMatch(), qPrintable(notes));
+        QCOMPARE(shown.captured(2),
+            QString::number(shown.captured(1).toInt(), 2).rightJustified(cards, QLatin1Char('0')));
+        if (cards == 5)
+            QCOMPARE(shown.captured(2), QStringLiteral("10101"));
         return;
     }
     // The answer is on each card answered "ある", not on every card, and a total
@@ -385,7 +401,7 @@ void TestPrintCommand::everySheetHoldsExactlyItsCards()
     QVERIFY2(notes.contains(QStringLiteral("合計が0のとき（どのカードも「ない」）")), qPrintable(notes));
     // The worked example: its cards are those the number stands on, as printed.
     const QRegularExpressionMatch example = QRegularExpression(
-        QStringLiteral("相手の数が(\\d+)なら、「ある」と答えるのは(.+?)のカードです。(.+?)=(\\d+)。"))
+        QStringLiteral("あいての数が(\\d+)なら、「ある」と答えるのは(.+?)のカードです。(.+?)=(\\d+)。"))
                                                 .match(notes);
     QVERIFY2(example.hasMatch(), qPrintable(notes));
     const int number = example.captured(1).toInt();
@@ -398,6 +414,228 @@ void TestPrintCommand::everySheetHoldsExactlyItsCards()
         QCOMPARE(example.captured(2).contains(QStringLiteral("「%1」").arg(captions[card - 1])),
             cardNumbers[card - 1].contains(number));
     }
+}
+
+void TestPrintCommand::cutMarksRunAlongTheCards_data()
+{
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<int>("perSheet");
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<QString>("colours");
+    // Where a dashed line reaches the paper's margin: above and below the
+    // middle, left and right of it.
+    QTest::addColumn<QString>("reached");
+
+    QTest::addRow("one a sheet") << 5 << 1 << 1 << "colour" << "";
+    QTest::addRow("two a sheet") << 5 << 2 << 1 << "colour" << "left right";
+    QTest::addRow("two a sheet, the last card alone") << 5 << 2 << 3 << "colour" << "left right";
+    QTest::addRow("four a sheet") << 6 << 4 << 1 << "colour" << "top bottom left right";
+    QTest::addRow("four a sheet, ink-saving") << 7 << 4 << 1 << "--ink-saving" << "top bottom left right";
+    QTest::addRow("four a sheet, three cards") << 7 << 4 << 2 << "--grayscale" << "top bottom left right";
+    QTest::addRow("four a sheet, two cards") << 6 << 4 << 2 << "colour" << "top left right";
+    QTest::addRow("four a sheet, one card") << 5 << 4 << 2 << "colour" << "top left";
+}
+
+// The cut lines run through the gutters out to the paper's edges, so they are
+// seen in the margins; never across a part of the sheet that holds no card.
+void TestPrintCommand::cutMarksRunAlongTheCards()
+{
+    QFETCH(int, cards);
+    QFETCH(int, perSheet);
+    QFETCH(int, sheet);
+    QFETCH(QString, colours);
+    QFETCH(QString, reached);
+    const QString pdf = m_dir.filePath(QStringLiteral("cut.pdf"));
+    QStringList arguments { QStringLiteral("--print-cards"), pdf, QStringLiteral("--cards"),
+        QString::number(cards), QStringLiteral("--per-sheet"), QString::number(perSheet),
+        QStringLiteral("--paper"), QStringLiteral("A4") };
+    if (colours.startsWith(QLatin1String("--")))
+        arguments << colours;
+    QCOMPARE(run(arguments).status, 0);
+    constexpr int kResolution = 50;
+    const QImage image = page(pdf, sheet, kResolution);
+    QVERIFY(!image.isNull());
+    // The margin is 15 mm; the strips keep clear of the paper's edge and of the cards.
+    const int margin = qRound(15 * kResolution / 25.4);
+    const int middleX = image.width() / 2;
+    const int middleY = image.height() / 2;
+    const auto marked = [&image](const QRect& strip) {
+        int dark = 0;
+        for (int y = strip.top(); y <= strip.bottom(); ++y) {
+            for (int x = strip.left(); x <= strip.right(); ++x)
+                dark += image.pixelColor(x, y).lightness() < 200;
+        }
+        return dark > 3;
+    };
+    QStringList found;
+    if (marked(QRect(middleX - 3, 3, 7, margin - 8)))
+        found << QStringLiteral("top");
+    if (marked(QRect(middleX - 3, image.height() - margin + 5, 7, margin - 8)))
+        found << QStringLiteral("bottom");
+    if (marked(QRect(3, middleY - 3, margin - 8, 7)))
+        found << QStringLiteral("left");
+    if (marked(QRect(image.width() - margin + 5, middleY - 3, margin - 8, 7)))
+        found << QStringLiteral("right");
+    QCOMPARE(found.join(QLatin1Char(' ')), reached);
+}
+
+void TestPrintCommand::pagesAfterTheCards_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<QStringList>("heads");
+
+    QTest::addRow("the performer's page")
+        << QStringList {} << 5 << QStringList { "壱", "弐", "参", "四", "五", "カードで" };
+    QTest::addRow("no notes") << QStringList { "--no-notes" } << 5
+                              << QStringList { "壱", "弐", "参", "四", "五" };
+    QTest::addRow("the rules") << QStringList { "--rules-page", "--per-sheet", "2" } << 5
+                               << QStringList { "壱", "参", "五", "あそびかた", "カードで" };
+    QTest::addRow("the answer key of 127, four a sheet") << QStringList { "--answer-key", "--no-notes",
+        "--per-sheet", "4" } << 7 << QStringList { "壱", "五", "こたえの", "こたえの" };
+    QTest::addRow("every page, dot cards") << QStringList { "--answer-key", "--rules-page", "--dot-cards",
+        "--per-sheet", "2" } << 6 << QStringList { "壱", "参", "五", "あそびかた", "こたえの", "点の" };
+}
+
+// The pages after the cards as chosen, in their order: the rules, the answer key,
+// the performer's page; the title names the set with the cards' own wave dash.
+void TestPrintCommand::pagesAfterTheCards()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, cards);
+    QFETCH(QStringList, heads);
+    const QString pdf = m_dir.filePath(QStringLiteral("pages.pdf"));
+    const Run printed = run(QStringList { QStringLiteral("--print-cards"), pdf, QStringLiteral("--cards"),
+                                QString::number(cards) }
+        + options);
+    QCOMPARE(printed.status, 0);
+    QCOMPARE(printed.err, QString());
+    QCOMPARE(pageCount(pdf), int(heads.size()));
+    QStringList found;
+    for (int number = 1; number <= pageCount(pdf); ++number)
+        found << pageWords(pdf, number).value(0);
+    QCOMPARE(found, heads);
+    QVERIFY2(tool(QStringLiteral("pdfinfo"), { pdf })
+                 .out.contains(QStringLiteral("すうじみっけ カード 1\u301C%1").arg((1 << cards) - 1)),
+        qPrintable(tool(QStringLiteral("pdfinfo"), { pdf }).out));
+
+    const int rules = int(heads.indexOf(QStringLiteral("あそびかた")));
+    if (rules >= 0) {
+        // The help window's rules, word for word.
+        const QString text = pageWords(pdf, rules + 1).join(QString());
+        for (const char* step : { "1から31までのかずをひとつ、こころのなかできめてね。",
+                 "きめたかずがカードにあったら「ある」、なかったら「ない」をおしてね。",
+                 "もういちどあそぶときは「戻る（もどる）」をおしてね。" })
+            QVERIFY2(text.contains(QString::fromUtf8(step)), qPrintable(text));
+    }
+}
+
+void TestPrintCommand::answerKeyHoldsEveryNumber_data()
+{
+    QTest::addColumn<int>("cards");
+    for (int cards : { 5, 6, 7 })
+        QTest::addRow("%d cards", cards) << cards;
+}
+
+// Each number of the set once, in order, with the names of exactly the cards it
+// stands on, the largest first, and its binary digits, one for each card.
+void TestPrintCommand::answerKeyHoldsEveryNumber()
+{
+    QFETCH(int, cards);
+    const QString pdf = m_dir.filePath(QStringLiteral("key.pdf"));
+    QCOMPARE(run({ QStringLiteral("--print-cards"), pdf, QStringLiteral("--cards"), QString::number(cards),
+                     QStringLiteral("--answer-key"), QStringLiteral("--no-notes"),
+                     QStringLiteral("--per-sheet"), QStringLiteral("4") })
+                 .status,
+        0);
+    const QStringList captions { "壱", "弐", "参", "四", "五", "六", "七" };
+    const int sheets = (cards + 3) / 4;
+    const int largest = (1 << cards) - 1;
+    QCOMPARE(pageCount(pdf), sheets + (largest + 63) / 64);
+    QMap<int, QString> rows;
+    for (int number = sheets + 1; number <= pageCount(pdf); ++number) {
+        const QSizeF size = pageSize(pdf);
+        int current = 0;
+        QString row;
+        for (const QString& word :
+            pageWords(pdf, number, QRect(0, 0, int(size.width()), int(size.height())))) {
+            bool isNumber = false;
+            const int n = word.toInt(&isNumber);
+            if (isNumber && word.size() == cards
+                && !word.contains(QRegularExpression(QStringLiteral("[2-9]")))) {
+                rows.insert(current, row + QLatin1Char('|') + word);
+                current = 0;
+            } else if (isNumber) {
+                current = n;
+                row.clear();
+            } else if (current > 0
+                && std::all_of(word.begin(), word.end(), [&](QChar c) { return captions.contains(c); })) {
+                // Names in cells side by side may come as one word.
+                row += word;
+            }
+        }
+    }
+    QCOMPARE(rows.size(), largest);
+    for (int n = 1; n <= largest; ++n) {
+        QString expected;
+        for (int card = cards; card >= 1; --card) {
+            if ((n >> (card - 1)) & 1)
+                expected += captions[card - 1];
+        }
+        expected += QLatin1Char('|') + QString::number(n, 2).rightJustified(cards, QLatin1Char('0'));
+        QCOMPARE(rows.value(n), expected);
+    }
+}
+
+void TestPrintCommand::performerPageReadsForAChild_data()
+{
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<bool>("dots");
+    QTest::addRow("numbers, 5 cards") << 5 << false;
+    QTest::addRow("numbers, 7 cards") << 7 << false;
+    QTest::addRow("dots, 6 cards") << 6 << true;
+}
+
+// The performer's and the teacher's page use the kanji of the first two school
+// years; any other is read in kana, in brackets after its word. The cards' names
+// are read in the page's table.
+void TestPrintCommand::performerPageReadsForAChild()
+{
+    QFETCH(int, cards);
+    QFETCH(bool, dots);
+    // The 80 kanji of the first year and the 160 of the second.
+    const QString taught = QStringLiteral("一右雨円王音下火花貝学気九休玉金空月犬見五口校左三山子四糸字耳七車"
+                                          "手十出女小上森人水正生青夕石赤千川先早草足"
+                                          "村大男竹中虫町天田土二日入年白八百文木本名目立力林六"
+                                          "引羽雲園遠何科夏家歌画回会海絵外角楽活間丸岩顔汽記帰弓牛魚京強教近"
+                                          "兄形計元言原戸古午後語工公広交光考行高黄合"
+                                          "谷国黒今才細作算止市矢姉思紙寺自時室社弱首秋週春書少場色食心新親図"
+                                          "数西声星晴切雪船線前組走多太体台地池知茶"
+                                          "昼長鳥朝直通弟店点電刀冬当東答頭同道読内南肉馬売買麦半番父風分聞米"
+                                          "歩母方北毎妹万明鳴毛門夜野友用曜来里理話");
+    QCOMPARE(taught.size(), 240);
+    const QString names = QStringLiteral("壱弐参四五六七");
+    const QString pdf = m_dir.filePath(QStringLiteral("notes.pdf"));
+    QStringList arguments { QStringLiteral("--print-cards"), pdf, QStringLiteral("--cards"),
+        QString::number(cards) };
+    if (dots)
+        arguments << QStringLiteral("--dot-cards");
+    QCOMPARE(run(arguments).status, 0);
+    const QString text = pageWords(pdf, pageCount(pdf)).join(QString());
+    QStringList unread;
+    const QRegularExpression word(QStringLiteral("[\\x{4E00}-\\x{9FFF}]+"));
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString kanji = match.captured();
+        const bool plain = std::all_of(
+            kanji.begin(), kanji.end(), [&](QChar c) { return taught.contains(c) || names.contains(c); });
+        const bool read = QRegularExpression(QStringLiteral("^（[\\x{3041}-\\x{309F}]+）"))
+                              .match(text.mid(match.capturedEnd()))
+                              .hasMatch();
+        if (!plain && !read)
+            unread << kanji;
+    }
+    QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QLatin1Char(' '))));
 }
 
 // Relative luminance of an sRGB colour, and of the colour as a reader with
@@ -962,6 +1200,8 @@ void TestPrintCommand::wrongCommandLinesAreExplained_data()
         "--ink-saving" } << "--ink-saving and --grayscale exclude each other";
     QTest::addRow("dot cards alone") << QStringList { "--dot-cards" } << "go with --print-cards";
     QTest::addRow("per-sheet alone") << QStringList { "--per-sheet", "2" } << "go with --print-cards";
+    QTest::addRow("no notes alone") << QStringList { "--no-notes" } << "go with --print-cards";
+    QTest::addRow("answer key alone") << QStringList { "--answer-key" } << "go with --print-cards";
     QTest::addRow("unknown option") << QStringList { "--print-cards", "x.pdf", "--colour" }
                                     << "Unknown option 'colour'";
     QTest::addRow("stray argument") << QStringList { "--print-cards", "x.pdf", "y.pdf" }
@@ -1032,7 +1272,8 @@ void TestPrintCommand::helpAndVersion()
     const Run help = run({ QStringLiteral("--help") });
     QCOMPARE(help.status, 0);
     for (const char* option : { "--print-cards <FILE.pdf>", "--cards <5|6|7>", "--dot-cards", "--ink-saving",
-             "--grayscale", "--paper <A4|B5|B4|A3|Letter>", "--per-sheet <1|2|4>", "--version" })
+             "--grayscale", "--paper <A4|B5|B4|A3|Letter>", "--per-sheet <1|2|4>", "--rules-page",
+             "--answer-key", "--no-notes", "--version" })
         QVERIFY2(help.out.contains(QLatin1String(option)), option);
     QCOMPARE(help.err, QString());
 
