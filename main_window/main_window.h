@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
+#include <QRect>
 
 #include <array>
 
@@ -94,6 +95,9 @@ private:
     QPointer<HelpWindow> m_helpWindow;
     // The help window's frame, as last known or guessed.
     QMargins m_helpFrame;
+    // Where the help window's frame was last put, to tell whether the user has
+    // moved or resized it since.
+    QRect m_helpPlace;
     QMenu* m_contextMenu = nullptr;
     // What the last search or reset showed, and the answers it saw, for the help
     // window.
