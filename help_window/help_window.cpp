@@ -1,6 +1,7 @@
 #include "help_window/help_window.h"
 
 #include "help_window/help_text.h"
+#include "help_window/word_joiner.h"
 
 #include "widgets/classic_look.h"
 #include "widgets/fonts.h"
@@ -125,8 +126,9 @@ QString whatToCheck(ResultCode code, const AnswerSet& answers)
     const QList<int> unanswered = cardsAnswered(answers, AnswerState::Unanswered);
     const QString advice = unanswered.isEmpty()
         ? QStringLiteral(
-              "<p>ぜんぶの カードが 「ない」に なって いるよ。きめた かずが 1 から 31 の あいだか、"
-              "カードを 1まいずつ もういちど よく みてね。</p>")
+              "<p>ぜんぶの カードが 「ない」に なって いるよ。きめた かずは 1 から 31 までの どれかに "
+              "してね。"
+              "それから カードを 1まいずつ もういちど みて、その かずが あったら 「ある」を おしてね。</p>")
         : QStringLiteral("<p>まだ こたえて いない カードが あるよ：%1。"
                          "ぜんぶの カードに 「ある」か 「ない」を おしてから、「探索」を おしてね。</p>")
               .arg(cardsNamed(unanswered).join(QStringLiteral("、")));
@@ -155,8 +157,8 @@ QString lastResult(ResultCode code, const AnswerSet& answers)
         QString explanation = unanswered.isEmpty()
             ? QStringLiteral(
                   "<p>「ある」が ひとつも ないと、たしざんは 0。0 は どの カードにも ない かずだよ。"
-                  "1 から 31 までの かずなら、かならず どれかの カードに あるから、"
-                  "きめた かずが 1 から 31 の あいだか、カードを もういちど よく みてね。</p>")
+                  "1 から 31 までの かずは、かならず どれかの カードに あるよ。"
+                  "カードを 1まいずつ もういちど みてね。</p>")
             : QStringLiteral("<p>%1 の カードに まだ こたえて いないから、かずが きまらないよ。"
                              "ぜんぶ こたえてから 「探索」を おしてね。</p>")
                   .arg(cardsNamed(unanswered).join(QStringLiteral("、")));
@@ -394,7 +396,7 @@ void HelpWindow::showPage()
 
 void HelpWindow::renderPage()
 {
-    m_text->setHtml(text(showsSecret(), m_code, m_answers));
+    m_text->setHtml(joinedWords(text(showsSecret(), m_code, m_answers)));
     if (m_zoom != 100)
         zoomDocument(*m_text->document(), m_zoom / 100.0);
 }
