@@ -230,7 +230,12 @@ QList<QKeySequence> zoomResetKeys()
 // widget's font does not reach: each is scaled here after the page is set.
 void zoomDocument(QTextDocument& document, double factor)
 {
-    document.setIndentWidth(document.indentWidth() * factor);
+    // The list's numbers need only a little more room: a narrow window keeps its width
+    // for the text. A property of the document, which a new page keeps: set anew.
+    constexpr double kListIndent = 40;
+    document.setIndentWidth(kListIndent * std::min(factor, 1.5));
+    if (factor == 1)
+        return;
     struct Run
     {
         int start;
@@ -321,15 +326,18 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(m_close, &QPushButton::clicked, this, &QWidget::hide);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::hide);
-    auto* zoomIn = new QShortcut(this);
-    zoomIn->setKeys(zoomInKeys());
-    connect(zoomIn, &QShortcut::activated, this, &HelpWindow::zoomIn);
-    auto* zoomOut = new QShortcut(this);
-    zoomOut->setKeys(zoomOutKeys());
-    connect(zoomOut, &QShortcut::activated, this, &HelpWindow::zoomOut);
-    auto* zoomReset = new QShortcut(this);
-    zoomReset->setKeys(zoomResetKeys());
-    connect(zoomReset, &QShortcut::activated, this, [this] { setZoom(100); });
+    // X11 gives a key with Shift as several candidates ("+", Shift+"=" and Shift+"+"),
+    // so one press can match several keys of the same shortcut: Qt then calls it
+    // ambiguous, and delivers it once, as such.
+    const auto zoomBy = [this](const QList<QKeySequence>& keys, void (HelpWindow::*zoom)()) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        connect(shortcut, &QShortcut::activated, this, zoom);
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, zoom);
+    };
+    zoomBy(zoomInKeys(), &HelpWindow::zoomIn);
+    zoomBy(zoomOutKeys(), &HelpWindow::zoomOut);
+    zoomBy(zoomResetKeys(), &HelpWindow::resetZoom);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_secret);
@@ -397,8 +405,7 @@ void HelpWindow::showPage()
 void HelpWindow::renderPage()
 {
     m_text->setHtml(joinedWords(text(showsSecret(), m_code, m_answers)));
-    if (m_zoom != 100)
-        zoomDocument(*m_text->document(), m_zoom / 100.0);
+    zoomDocument(*m_text->document(), m_zoom / 100.0);
 }
 
 int HelpWindow::zoom() const
@@ -429,6 +436,11 @@ void HelpWindow::zoomIn()
 {
     const auto next = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), m_zoom);
     setZoom(next == kZoomSteps.end() ? kZoomSteps.back() : *next);
+}
+
+void HelpWindow::resetZoom()
+{
+    setZoom(100);
 }
 
 void HelpWindow::zoomOut()

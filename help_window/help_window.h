@@ -39,6 +39,7 @@ public:
     void setZoom(int percent);
     void zoomIn();
     void zoomOut();
+    void resetZoom();
 
     // Narrow and tall, so it fits beside the main window on common screens; grown
     // with the text when zoomed in.

@@ -155,6 +155,7 @@ void TestHelpWindow::zoomIsBoundedAndKeptWhenReopened()
     HelpWindow* help = openHelp();
     QVERIFY(help);
     const QSize normal = help->size();
+    const QSizeF page = textOf(help)->document()->size();
     for (int press = 0; press < 20; ++press)
         QTest::keyClick(textOf(help), Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(help->zoom(), 300);
@@ -186,6 +187,10 @@ void TestHelpWindow::zoomIsBoundedAndKeptWhenReopened()
     QCOMPARE(textOf(help)->font().pixelSize(), 8);
     // Zoomed out, the window keeps its normal size and shows more.
     QCOMPARE(help->size(), normal);
+    // Back at 100 %, through every step, the page is laid out as it was at first.
+    QTest::keyClick(textOf(help), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(help->size(), normal);
+    QCOMPARE(textOf(help)->document()->size(), page);
     help->setZoom(1000);
     QCOMPARE(help->zoom(), 300);
     help->setZoom(0);
