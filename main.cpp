@@ -161,5 +161,7 @@ int main(int argc, char* argv[])
     suujimikke::MainWindow window(desktop);
     window.moveToOpeningPlace();
     window.show();
+    const suujimikke::WindowOpenings openings = suujimikke::windowOpenings(QApplication::arguments());
+    window.openOnceShown(openings.help, openings.printDialog);
     return QApplication::exec();
 }

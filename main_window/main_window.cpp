@@ -407,6 +407,16 @@ void MainWindow::placeHelpWindow()
     m_helpPlace = place;
 }
 
+void MainWindow::openOnceShown(bool help, bool printDialog)
+{
+    // Queued, so the window is on the screen first: the help window is placed beside
+    // it, and the modal print dialog does not hold up its start.
+    if (help)
+        QMetaObject::invokeMethod(this, &MainWindow::showHelp, Qt::QueuedConnection);
+    if (printDialog)
+        QMetaObject::invokeMethod(this, &MainWindow::printCards, Qt::QueuedConnection);
+}
+
 HelpWindow* MainWindow::helpWindow() const
 {
     return m_helpWindow;

@@ -43,6 +43,10 @@ public:
     // the screen, as our layout table in main_window_layout.h gives it.
     void moveToOpeningPlace();
 
+    // What the desktop entry's actions ask for: the help window, the print dialog,
+    // or both, opened as soon as the event loop runs, with this window shown.
+    void openOnceShown(bool help, bool printDialog);
+
     // The open about window, if any.
     AboutWindow* aboutWindow() const;
 

@@ -55,14 +55,23 @@ struct Options
         QStringLiteral("一枚の紙に並べるカード: 1、2、4 (切り取り線つき)。\n"
                        "Cards a sheet: 1, 2 or 4, with cut marks between them."),
         QStringLiteral("1|2|4"), QStringLiteral("1") };
+    // The window's own, for the desktop entry's actions: they open the window and
+    // then the print dialog or the help window, so they are no action without one.
+    QCommandLineOption openPrint { QStringLiteral("open-print-dialog"),
+        QStringLiteral("ウィンドウを開いて、印刷ダイアログも開きます。\n"
+                       "Opens the window, then the print dialog.") };
+    QCommandLineOption openHelp { QStringLiteral("open-help"),
+        QStringLiteral("ウィンドウを開いて、「あそびかたと たねあかし」も開きます。\n"
+                       "Opens the window, then the help window beside it.") };
 
     // Qt's own --help and --version (with -h, -v, --help-all) and ours.
     explicit Options(QCommandLineParser& parser)
         : help(parser.addHelpOption()), version(parser.addVersionOption())
     {
-        parser.addOptions({ print, cards, dot, ink, grey, paper, perSheet });
+        parser.addOptions({ print, cards, dot, ink, grey, paper, perSheet, openPrint, openHelp });
     }
 
+    // The options that ask for an action without a window.
     QStringList names() const
     {
         QStringList all { QStringLiteral("help-all") };
@@ -178,6 +187,12 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
                                QCoreApplication::applicationName(), QCoreApplication::applicationVersion()),
             outputClosed);
     }
+    if (parser.isSet(options.openPrint) || parser.isSet(options.openHelp)) {
+        return usageError(QStringLiteral("--open-print-dialog と --open-help はウィンドウを開きます。"
+                                         "--print-cards などと一緒には使えません。"),
+            QStringLiteral("--open-print-dialog and --open-help open the window; they do not go with "
+                           "--print-cards and its options."));
+    }
     if (!parser.positionalArguments().isEmpty()) {
         const QString extra = parser.positionalArguments().join(QLatin1Char(' '));
         return usageError(QStringLiteral("余分な引数があります: %1").arg(extra),
@@ -269,6 +284,15 @@ bool asksForCommandLineAction(int argc, const char* const argv[])
             return true;
     }
     return false;
+}
+
+WindowOpenings windowOpenings(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const Options options(parser);
+    // Whatever else the window is given, it does not look at.
+    parser.parse(arguments);
+    return { parser.isSet(options.openPrint), parser.isSet(options.openHelp) };
 }
 
 int runCommandLine(const QStringList& arguments, int argc, const char* const argv[], bool outputClosed)

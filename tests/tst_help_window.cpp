@@ -7,6 +7,7 @@
 #include "help_window/help_window.h"
 #include "main_window/main_window.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWheelEvent>
 
 using suujimikke::HelpWindow;
@@ -67,6 +69,7 @@ private slots:
     void zoomIsBoundedAndKeptWhenReopened();
     void zoomedWindowKeepsClearOfResultAndCommands();
     void zoomLeavesAMovedWindowWhereItWasPut();
+    void desktopActionsOpenHelpAndPrintDialog();
     void linesBreakBetweenWordsOnly_data();
     void linesBreakBetweenWordsOnly();
 
@@ -231,6 +234,36 @@ void TestHelpWindow::zoomLeavesAMovedWindowWhereItWasPut()
     help->setZoom(200);
     QCOMPARE(help->geometry(), put);
     QCOMPARE(textOf(help)->font().pixelSize(), 32);
+}
+
+// What the desktop entry's actions ask for, once the window is shown: the help
+// window placed as F1 places it, and the print dialog over the main window.
+void TestHelpWindow::desktopActionsOpenHelpAndPrintDialog()
+{
+    m_window->moveToOpeningPlace();
+    m_window->openOnceShown(true, false);
+    QTRY_VERIFY(m_window->helpWindow() && m_window->helpWindow()->isVisible());
+    const QRect frame = m_window->helpWindow()->frameGeometry();
+    QWidget* search = m_user->control(QStringLiteral("Tansaku"));
+    QVERIFY2(
+        !QRect(search->mapToGlobal(QPoint()), search->size()).intersects(frame), qPrintable(rect(frame)));
+    m_window->helpWindow()->hide();
+
+    // The dialog is modal: a timer sees it and closes it.
+    QWidget* seenOver = nullptr;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            dialog && dialog->isVisible()) {
+            seenOver = dialog->parentWidget();
+            dialog->reject();
+        }
+    });
+    closer.start();
+    m_window->openOnceShown(false, true);
+    QTRY_VERIFY(seenOver);
+    QCOMPARE(seenOver, m_window.get());
 }
 
 void TestHelpWindow::linesBreakBetweenWordsOnly_data()
