@@ -7,6 +7,7 @@
 #include "help_window/help_window.h"
 #include "main_window/main_window.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -332,6 +333,15 @@ void TestHelpWindow::linesBreakBetweenWordsOnly()
         joined += QString(c) + kJoiner;
     joined.chop(1);
     QCOMPARE(metrics.horizontalAdvance(joined), metrics.horizontalAdvance(word));
+
+    // Copied, the text comes without them.
+    text->selectAll();
+    text->copy();
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.contains(
+                 secret ? QStringLiteral("いちばん ちいさい かず") : QStringLiteral("こころの なかで")),
+        qPrintable(copied));
+    QVERIFY(!copied.contains(kJoiner));
 }
 
 QTEST_MAIN(TestHelpWindow)
