@@ -189,6 +189,8 @@ int main(int argc, char* argv[])
         suujimikke::MainWindow window(desktop);
         window.moveToOpeningPlace();
         window.show();
+        const suujimikke::WindowOpenings openings = suujimikke::windowOpenings(QApplication::arguments());
+        window.openOnceShown(openings.help, openings.printDialog);
         return QApplication::exec();
     });
 }

@@ -1,6 +1,9 @@
 #include "help_window/help_text.h"
 
+#include "help_window/word_joiner.h"
+
 #include <QAccessibleWidget>
+#include <QMimeData>
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -44,8 +47,8 @@ public:
     {
         const QTextCursor cursor = helpText()->textCursor();
         const bool selected = selectionIndex == 0 && cursor.hasSelection();
-        *startOffset = selected ? cursor.selectionStart() : 0;
-        *endOffset = selected ? cursor.selectionEnd() : 0;
+        *startOffset = selected ? readableOffset(cursor.selectionStart()) : 0;
+        *endOffset = selected ? readableOffset(cursor.selectionEnd()) : 0;
     }
     int selectionCount() const override { return helpText()->textCursor().hasSelection() ? 1 : 0; }
     void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
@@ -59,7 +62,7 @@ public:
     {
         helpText()->setTextCursor(cursorAt(startOffset, endOffset));
     }
-    int cursorPosition() const override { return helpText()->textCursor().position(); }
+    int cursorPosition() const override { return readableOffset(helpText()->textCursor().position()); }
     void setCursorPosition(int position) override { helpText()->setTextCursor(cursorAt(position, position)); }
 
     QString text(int startOffset, int endOffset) const override
@@ -77,7 +80,8 @@ public:
     }
     int offsetAtPoint(const QPoint& point) const override
     {
-        return helpText()->cursorForPosition(helpText()->viewport()->mapFromGlobal(point)).position();
+        return readableOffset(
+            helpText()->cursorForPosition(helpText()->viewport()->mapFromGlobal(point)).position());
     }
     void scrollToSubstring(int startIndex, int endIndex) override
     {
@@ -94,12 +98,33 @@ public:
 private:
     HelpText* helpText() const { return static_cast<HelpText*>(widget()); }
 
+    // The reader's offsets skip the joiners inside words, which are not read.
+    int readableOffset(int position) const
+    {
+        const QString raw = helpText()->document()->toRawText();
+        return position - int(QStringView(raw).left(position).count(QChar(kWordJoiner)));
+    }
+    int documentPosition(int offset) const
+    {
+        if (offset <= 0)
+            return offset;
+        const QString raw = helpText()->document()->toRawText();
+        int position = 0;
+        for (int readable = 0; position < raw.size(); ++position) {
+            if (raw[position] == QChar(kWordJoiner))
+                continue;
+            if (readable++ == offset)
+                break;
+        }
+        return position;
+    }
+
     QTextCursor cursorAt(int anchor, int position) const
     {
         const int last = std::max(0, helpText()->document()->characterCount() - 1);
         QTextCursor cursor(helpText()->document());
-        cursor.setPosition(std::clamp(anchor, 0, last));
-        cursor.setPosition(std::clamp(position, 0, last), QTextCursor::KeepAnchor);
+        cursor.setPosition(std::clamp(documentPosition(anchor), 0, last));
+        cursor.setPosition(std::clamp(documentPosition(position), 0, last), QTextCursor::KeepAnchor);
         return cursor;
     }
 };
@@ -138,7 +163,17 @@ QString HelpText::readableText() const
             text[i] = rowStart ? QLatin1Char('\n') : QLatin1Char(' ');
         }
     }
+    text.remove(QChar(kWordJoiner));
     return text;
+}
+
+QMimeData* HelpText::createMimeDataFromSelection() const
+{
+    QMimeData* copied = QTextBrowser::createMimeDataFromSelection();
+    if (copied->hasHtml())
+        copied->setHtml(copied->html().remove(QChar(kWordJoiner)));
+    copied->setText(copied->text().remove(QChar(kWordJoiner)));
+    return copied;
 }
 
 void installHelpAccessibility()

@@ -13,9 +13,13 @@ public:
     explicit HelpText(QWidget* parent = nullptr);
 
     // The text as a screen reader gets it: position for position the document's,
-    // with a line break for each paragraph's end, each table row's start and each
-    // table's end, and a space between the cells of a row.
+    // but for the joiners that keep a word on one line, with a line break for each paragraph's end, each
+    // table row's start and each table's end, and a space between the cells of a row.
     QString readableText() const;
+
+protected:
+    // Copied as plain text without the joiners, which would go along unseen.
+    QMimeData* createMimeDataFromSelection() const override;
 };
 
 // Lets the help window's text and the window itself be told apart by a screen

@@ -1,6 +1,7 @@
 #include "help_window/help_window.h"
 
 #include "help_window/help_text.h"
+#include "help_window/word_joiner.h"
 
 #include "core/play_rules.h"
 
@@ -12,11 +13,20 @@
 #include <QKeySequence>
 #include <QList>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
 namespace suujimikke {
 
@@ -110,8 +120,9 @@ QString whatToCheck(ResultCode code, const AnswerSet& answers)
     const QList<int> unanswered = cardsAnswered(answers, AnswerState::Unanswered);
     const QString advice = unanswered.isEmpty()
         ? QStringLiteral(
-              "<p>ぜんぶの カードが 「ない」に なって いるよ。きめた かずが 1 から 31 の あいだか、"
-              "カードを 1まいずつ もういちど よく みてね。</p>")
+              "<p>ぜんぶの カードが 「ない」に なって いるよ。きめた かずは 1 から 31 までの どれかに "
+              "してね。"
+              "それから カードを 1まいずつ もういちど みて、その かずが あったら 「ある」を おしてね。</p>")
         : QStringLiteral("<p>まだ こたえて いない カードが あるよ：%1。"
                          "ぜんぶの カードに 「ある」か 「ない」を おしてから、「探索」を おしてね。</p>")
               .arg(cardsNamed(unanswered).join(QStringLiteral("、")));
@@ -140,8 +151,8 @@ QString lastResult(ResultCode code, const AnswerSet& answers)
         QString explanation = unanswered.isEmpty()
             ? QStringLiteral(
                   "<p>「ある」が ひとつも ないと、たしざんは 0。0 は どの カードにも ない かずだよ。"
-                  "1 から 31 までの かずなら、かならず どれかの カードに あるから、"
-                  "きめた かずが 1 から 31 の あいだか、カードを もういちど よく みてね。</p>")
+                  "1 から 31 までの かずは、かならず どれかの カードに あるよ。"
+                  "カードを 1まいずつ もういちど みてね。</p>")
             : QStringLiteral("<p>%1 の カードに まだ こたえて いないから、かずが きまらないよ。"
                              "ぜんぶ こたえてから 「探索」を おしてね。</p>")
                   .arg(cardsNamed(unanswered).join(QStringLiteral("、")));
@@ -163,6 +174,111 @@ QString lastResult(ResultCode code, const AnswerSet& answers)
         + QStringLiteral("<p>%1 は、%2 を 0 と 1 だけで かいた かず（2しんすう）だよ。</p>")
               .arg(binary)
               .arg(code);
+}
+
+// The sizes the text can be shown at, in percent, as a browser steps through them.
+constexpr std::array kZoomSteps { 50, 67, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300 };
+// The buttons follow the text only this far: beyond it they would crowd the text
+// out of a narrow window, and the class reads the text, not them.
+constexpr int kMostButtonZoom = 150;
+constexpr double kTextPoints = 12;
+
+// A key given twice would make the shortcut ambiguous, and it would do nothing.
+void addKey(QList<QKeySequence>& keys, QKeyCombination key)
+{
+    if (!keys.contains(QKeySequence(key)))
+        keys << QKeySequence(key);
+}
+
+// Every key a keyboard gives for zooming: "+" is Shift+";" on a Japanese keyboard
+// and Shift+"=" on an American one, where Ctrl+"=" is taken for it too, as
+// browsers do; and the keypad's.
+QList<QKeySequence> zoomInKeys()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::ZoomIn);
+    for (const QKeyCombination key :
+        { Qt::ControlModifier | Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Plus,
+            Qt::ControlModifier | Qt::Key_Equal, Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Equal,
+            Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Semicolon,
+            Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus })
+        addKey(keys, key);
+    return keys;
+}
+
+QList<QKeySequence> zoomOutKeys()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::ZoomOut);
+    for (const QKeyCombination key :
+        { Qt::ControlModifier | Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus })
+        addKey(keys, key);
+    return keys;
+}
+
+QList<QKeySequence> zoomResetKeys()
+{
+    return { QKeySequence(Qt::ControlModifier | Qt::Key_0),
+        QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0) };
+}
+
+// The page's HTML gives its headings, margins and table cells in pixels, which the
+// widget's font does not reach: each is scaled here after the page is set.
+void zoomDocument(QTextDocument& document, double factor)
+{
+    // The list's numbers need only a little more room: a narrow window keeps its width
+    // for the text. A property of the document, which a new page keeps: set anew.
+    constexpr double kListIndent = 40;
+    document.setIndentWidth(kListIndent * std::min(factor, 1.5));
+    if (factor == 1)
+        return;
+    struct Run
+    {
+        int start;
+        int end;
+        QTextCharFormat format;
+    };
+    std::vector<Run> runs;
+    std::vector<std::pair<int, QTextBlockFormat>> blocks;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        format.setTopMargin(format.topMargin() * factor);
+        format.setBottomMargin(format.bottomMargin() * factor);
+        format.setLeftMargin(format.leftMargin() * factor);
+        format.setRightMargin(format.rightMargin() * factor);
+        blocks.emplace_back(block.position(), format);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (!format.hasProperty(QTextFormat::FontPixelSize))
+                continue;
+            format.setProperty(QTextFormat::FontPixelSize,
+                int(std::lround(format.intProperty(QTextFormat::FontPixelSize) * factor)));
+            runs.push_back({ fragment.position(), fragment.position() + fragment.length(), format });
+        }
+    }
+    QTextCursor cursor(&document);
+    for (const auto& [position, format] : blocks) {
+        cursor.setPosition(position);
+        cursor.setBlockFormat(format);
+    }
+    for (const Run& run : runs) {
+        cursor.setPosition(run.start);
+        cursor.setPosition(run.end, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(run.format);
+    }
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        QTextTableFormat format = table->format();
+        format.setCellPadding(format.cellPadding() * factor);
+        QList<QTextLength> widths = format.columnWidthConstraints();
+        for (QTextLength& width : widths) {
+            if (width.type() == QTextLength::FixedLength)
+                width = QTextLength(QTextLength::FixedLength, width.rawValue() * factor);
+        }
+        format.setColumnWidthConstraints(widths);
+        table->setFormat(format);
+    }
 }
 
 } // namespace
@@ -188,6 +304,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_text->setOpenLinks(false);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_text->setAccessibleName(windowTitle());
+    // Read only: the zoom's rescaling of the page is nothing to undo.
+    m_text->setUndoRedoEnabled(false);
+    // Qt's own Ctrl+wheel would change only the text without a size of its own.
+    m_text->viewport()->installEventFilter(this);
 
     m_secret = new QPushButton(this);
     m_secret->setObjectName(QStringLiteral("HelpSecret"));
@@ -195,24 +315,34 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     // checkable one a check box.
     connect(m_secret, &QPushButton::clicked, this, [this] { showSecret(!m_showsSecret); });
 
-    auto* close = new QPushButton(QStringLiteral("とじる"), this);
-    close->setObjectName(QStringLiteral("HelpClose"));
-    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    m_close = new QPushButton(QStringLiteral("とじる"), this);
+    m_close->setObjectName(QStringLiteral("HelpClose"));
+    connect(m_close, &QPushButton::clicked, this, &QWidget::hide);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::hide);
+    // X11 gives a key with Shift as several candidates ("+", Shift+"=" and Shift+"+"),
+    // so one press can match several keys of the same shortcut: Qt then calls it
+    // ambiguous, and delivers it once, as such.
+    const auto zoomBy = [this](const QList<QKeySequence>& keys, void (HelpWindow::*zoom)()) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        connect(shortcut, &QShortcut::activated, this, zoom);
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, zoom);
+    };
+    zoomBy(zoomInKeys(), &HelpWindow::zoomIn);
+    zoomBy(zoomOutKeys(), &HelpWindow::zoomOut);
+    zoomBy(zoomResetKeys(), &HelpWindow::resetZoom);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_secret);
     buttons->addStretch();
-    buttons->addWidget(close);
+    buttons->addWidget(m_close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text);
     layout->addLayout(buttons);
 
     adoptClassicLook(*this);
-    // Running text for a child: larger than the dialog face of the other windows.
-    m_text->setFont(gothicFont(12));
-    close->setMinimumWidth(pointsToPixels(60));
+    applyZoom();
     resize(sizeHint());
     showPage();
 }
@@ -228,7 +358,9 @@ void HelpWindow::closeEvent(QCloseEvent* event)
 
 QSize HelpWindow::sizeHint() const
 {
-    return { pointsToPixels(330), pointsToPixels(525) };
+    // Zoomed out, the window keeps its size and shows more of the text.
+    const double grown = std::max(100, m_zoom) / 100.0;
+    return { pointsToPixels(330 * grown), pointsToPixels(525 * grown) };
 }
 
 QSize HelpWindow::minimumSizeHint() const
@@ -258,10 +390,98 @@ void HelpWindow::showPage()
 {
     const bool secret = showsSecret();
     m_secret->setText(secret ? QStringLiteral("あそびかたに もどる") : QStringLiteral("たねあかしを みる"));
-    m_text->setHtml(text(secret, m_code, m_answers));
+    renderPage();
     // A child who has just searched wants the sum first; the rest is a scroll away.
     if (secret && m_code != kStartingCode)
         m_text->scrollToAnchor(QStringLiteral("found"));
+}
+
+void HelpWindow::renderPage()
+{
+    m_text->setHtml(joinedWords(text(showsSecret(), m_code, m_answers)));
+    zoomDocument(*m_text->document(), m_zoom / 100.0);
+}
+
+int HelpWindow::zoom() const
+{
+    return m_zoom;
+}
+
+void HelpWindow::setZoom(int percent)
+{
+    const int zoom = std::clamp(percent, kZoomSteps.front(), kZoomSteps.back());
+    if (zoom == m_zoom)
+        return;
+    // The line at the top stays at the top, so a class keeps its place.
+    const int shown = m_text->cursorForPosition(QPoint(0, 0)).position();
+    m_zoom = zoom;
+    // The window grows first, where the main window lets it, so the text is laid
+    // out once for its new width.
+    emit zoomChanged(zoom);
+    applyZoom();
+    renderPage();
+    QTextCursor top(m_text->document());
+    top.setPosition(std::min(shown, m_text->document()->characterCount() - 1));
+    m_text->verticalScrollBar()->setValue(
+        m_text->verticalScrollBar()->value() + m_text->cursorRect(top).top());
+}
+
+void HelpWindow::zoomIn()
+{
+    const auto next = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), m_zoom);
+    setZoom(next == kZoomSteps.end() ? kZoomSteps.back() : *next);
+}
+
+void HelpWindow::resetZoom()
+{
+    setZoom(100);
+}
+
+void HelpWindow::zoomOut()
+{
+    const auto next = std::lower_bound(kZoomSteps.begin(), kZoomSteps.end(), m_zoom);
+    setZoom(next == kZoomSteps.begin() ? kZoomSteps.front() : *(next - 1));
+}
+
+// Fonts for the zoom: the text's running size, and the buttons' within their bound.
+void HelpWindow::applyZoom()
+{
+    // Running text for a child: larger than the dialog face of the other windows.
+    m_text->setFont(gothicFont(kTextPoints * m_zoom / 100.0));
+    const double buttons = std::clamp(m_zoom, 100, kMostButtonZoom) / 100.0;
+    QFont face = defaultFont();
+    face.setPixelSize(int(std::lround(face.pixelSize() * buttons)));
+    m_secret->setFont(face);
+    m_close->setFont(face);
+    m_close->setMinimumWidth(pointsToPixels(60 * buttons));
+}
+
+bool HelpWindow::zoomByWheel(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier))
+        return false;
+    // A notch is 120; a touchpad's smaller parts add up to one.
+    m_wheelTurn += event->angleDelta().y();
+    for (; m_wheelTurn >= 120; m_wheelTurn -= 120)
+        zoomIn();
+    for (; m_wheelTurn <= -120; m_wheelTurn += 120)
+        zoomOut();
+    event->accept();
+    return true;
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_text->viewport() && event->type() == QEvent::Wheel)
+        return zoomByWheel(static_cast<QWheelEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+// Ctrl+wheel over the buttons and the window's margins, which pass it on.
+void HelpWindow::wheelEvent(QWheelEvent* event)
+{
+    if (!zoomByWheel(event))
+        QWidget::wheelEvent(event);
 }
 
 } // namespace suujimikke

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QPushButton;
+class QWheelEvent;
 
 namespace suujimikke {
 
@@ -32,21 +33,42 @@ public:
     // The text of a page as HTML: fixed, but for the last result's part.
     static QString text(bool secret, ResultCode code, const AnswerSet& answers);
 
-    // Narrow and tall, so it fits beside the main window on common screens.
+    // The text's size in percent of its own, for a class to read from afar: Ctrl++,
+    // Ctrl+-, Ctrl+0 and Ctrl+wheel, kept while the program runs, 50 to 300.
+    int zoom() const;
+    void setZoom(int percent);
+    void zoomIn();
+    void zoomOut();
+    void resetZoom();
+
+    // Narrow and tall, so it fits beside the main window on common screens; grown
+    // with the text when zoomed in.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    void zoomChanged(int percent);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void showPage();
+    void renderPage();
+    void applyZoom();
+    bool zoomByWheel(QWheelEvent* event);
 
     HelpText* m_text = nullptr;
     QPushButton* m_secret = nullptr;
+    QPushButton* m_close = nullptr;
     bool m_showsSecret = false;
     ResultCode m_code = kStartingCode;
     AnswerSet m_answers {};
+    int m_zoom = 100;
+    // The wheel's turn not yet made a step: a touchpad sends small parts of one.
+    int m_wheelTurn = 0;
 };
 
 } // namespace suujimikke

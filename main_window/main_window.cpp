@@ -346,6 +346,12 @@ void MainWindow::showHelp()
         // A teacher prints the cards from whichever window has the keyboard.
         auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), m_helpWindow);
         connect(print, &QShortcut::activated, this, &MainWindow::printCards);
+        // Zoomed, it grows or shrinks where it was put, by the same rules; one the
+        // user has moved or resized keeps the place and size given it.
+        connect(m_helpWindow, &HelpWindow::zoomChanged, this, [this] {
+            if (m_helpWindow->isVisible() && m_helpWindow->frameGeometry() == m_helpPlace)
+                placeHelpWindow();
+        });
         m_helpFrame = frameMarginsOf(*this);
     }
     if (!m_helpWindow->isVisible()) {
@@ -398,6 +404,17 @@ void MainWindow::placeHelpWindow()
     m_helpWindow->resize(place.size() - frameSize);
     // A top-level window's position is its frame's.
     m_helpWindow->move(place.topLeft());
+    m_helpPlace = place;
+}
+
+void MainWindow::openOnceShown(bool help, bool printDialog)
+{
+    // Queued, so the window is on the screen first: the help window is placed beside
+    // it, and the modal print dialog does not hold up its start.
+    if (help)
+        QMetaObject::invokeMethod(this, &MainWindow::showHelp, Qt::QueuedConnection);
+    if (printDialog)
+        QMetaObject::invokeMethod(this, &MainWindow::printCards, Qt::QueuedConnection);
 }
 
 HelpWindow* MainWindow::helpWindow() const

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
+#include <QRect>
 
 #include <array>
 
@@ -41,6 +42,10 @@ public:
     // Places the window where it always opens: its inner area at a fixed spot on
     // the screen, as our layout table in main_window_layout.h gives it.
     void moveToOpeningPlace();
+
+    // What the desktop entry's actions ask for: the help window, the print dialog,
+    // or both, opened as soon as the event loop runs, with this window shown.
+    void openOnceShown(bool help, bool printDialog);
 
     // The open about window, if any.
     AboutWindow* aboutWindow() const;
@@ -94,6 +99,9 @@ private:
     QPointer<HelpWindow> m_helpWindow;
     // The help window's frame, as last known or guessed.
     QMargins m_helpFrame;
+    // Where the help window's frame was last put, to tell whether the user has
+    // moved or resized it since.
+    QRect m_helpPlace;
     QMenu* m_contextMenu = nullptr;
     // What the last search or reset showed, and the answers it saw, for the help
     // window.

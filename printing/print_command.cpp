@@ -65,12 +65,21 @@ struct Options
     QCommandLineOption noNotes { QStringLiteral("no-notes"),
         QStringLiteral("やり方とたねあかしのページを入れません。\n"
                        "Leaves out the page that tells the performer how the trick works.") };
+    // The window's own, for the desktop entry's actions: they open the window and
+    // then the print dialog or the help window, so they are no action without one.
+    QCommandLineOption openPrint { QStringLiteral("open-print-dialog"),
+        QStringLiteral("ウィンドウを開いて、印刷ダイアログも開きます。\n"
+                       "Opens the window, then the print dialog.") };
+    QCommandLineOption openHelp { QStringLiteral("open-help"),
+        QStringLiteral("ウィンドウを開いて、「あそびかたと たねあかし」も開きます。\n"
+                       "Opens the window, then the help window beside it.") };
 
     // Qt's own --help and --version (with -h, -v, --help-all) and ours.
     explicit Options(QCommandLineParser& parser)
         : help(parser.addHelpOption()), version(parser.addVersionOption())
     {
-        parser.addOptions({ print, cards, dot, ink, grey, paper, perSheet, rulesPage, answerKey, noNotes });
+        parser.addOptions({ print, cards, dot, ink, grey, paper, perSheet, rulesPage, answerKey, noNotes,
+            openPrint, openHelp });
     }
 };
 
@@ -219,6 +228,12 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
                                QCoreApplication::applicationName(), QCoreApplication::applicationVersion()),
             outputClosed);
     }
+    if (parser.isSet(options.openPrint) || parser.isSet(options.openHelp)) {
+        return usageError(QStringLiteral("--open-print-dialog と --open-help はウィンドウを開きます。"
+                                         "--print-cards などと一緒には使えません。"),
+            QStringLiteral("--open-print-dialog and --open-help open the window; they do not go with "
+                           "--print-cards and its options."));
+    }
     if (!parser.positionalArguments().isEmpty()) {
         const QString extra = parser.positionalArguments().join(QLatin1Char(' '));
         return usageError(QStringLiteral("余分な引数があります: %1").arg(extra),
@@ -310,12 +325,30 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
 
 bool asksForCommandLineAction(int argc, const char* const argv[])
 {
-    // Anything but Qt's own window options: ours, or a mistake that the command
-    // line names, with or without a display.
+    // Anything but Qt's own window options and the window's own openings: ours,
+    // or a mistake that the command line names, with or without a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    return withoutQtWindowOptions(arguments).size() > 1;
+    arguments = withoutQtWindowOptions(arguments);
+    const auto opensWindow = [](const QString& argument) {
+        for (const QLatin1String name : { QLatin1String("open-print-dialog"), QLatin1String("open-help") }) {
+            if (argument == QLatin1String("--") + name || argument == QLatin1String("-") + name)
+                return true;
+        }
+        return false;
+    };
+    return std::any_of(arguments.cbegin() + 1, arguments.cend(),
+        [&](const QString& argument) { return !opensWindow(argument); });
+}
+
+WindowOpenings windowOpenings(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const Options options(parser);
+    // Whatever else the window is given, it does not look at.
+    parser.parse(arguments);
+    return { parser.isSet(options.openPrint), parser.isSet(options.openHelp) };
 }
 
 int runCommandLine(const QStringList& arguments, int argc, const char* const argv[], bool outputClosed)

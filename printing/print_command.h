@@ -13,6 +13,15 @@ namespace suujimikke {
 // application exists.
 bool asksForCommandLineAction(int argc, const char* const argv[]);
 
+// What the window is asked to open as soon as it is shown, by the desktop entry's
+// actions: the print dialog (--open-print-dialog), the help window (--open-help).
+struct WindowOpenings
+{
+    bool printDialog = false;
+    bool help = false;
+};
+WindowOpenings windowOpenings(const QStringList& arguments);
+
 // Does what the arguments ask and gives the exit status: 0 done, 1 the file, the
 // help or the version could not be written, 2 the command line is wrong. Messages
 // go to standard error, help and version to standard output; running out of memory

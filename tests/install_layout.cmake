@@ -24,11 +24,12 @@ function(check_launcher prefix command)
     file(RENAME "${program}" "${program}.real")
     file(WRITE "${program}" "#!/bin/sh\npwd\nprintf '[%s]' \"$@\"\n")
     file(CHMOD "${program}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-    execute_process(COMMAND "${command}" "two words" "-display" ":0"
+    # The desktop entry's actions open the window: in the data folder too.
+    execute_process(COMMAND "${command}" "two words" "-display" ":0" "--open-help" "--open-print-dialog"
                     WORKING_DIRECTORY "${BUILD_DIR}"
                     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
     file(REAL_PATH "${prefix}" real_prefix)
-    set(expected "${real_prefix}/share/suujimikke\n[two words][-display][:0]")
+    set(expected "${real_prefix}/share/suujimikke\n[two words][-display][:0][--open-help][--open-print-dialog]")
     if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
         file(RENAME "${program}.real" "${program}")
         message(FATAL_ERROR "${command} ran the program as\n${out}\n"
@@ -113,10 +114,15 @@ install_into("${PREFIX} it's $odd")
 check_launcher("${PREFIX} it's $odd" "${PREFIX} it's $odd/games/suujimikke")
 file(REMOVE_RECURSE "${PREFIX} it's $odd")
 
-# The entry runs the launcher by name, from the command path.
+# The entry runs the launcher by name, from the command path; its actions open the
+# window with the print dialog or the help window (desktop-file-validate checks that
+# they are listed in Actions).
 file(STRINGS "${PREFIX}/share/applications/${id}.desktop" entry ENCODING UTF-8)
 foreach(line "Exec=suujimikke" "Name=すうじみっけ"
-             "Comment=年齢、誕生日等を当てることが出来る。" "Icon=${id}" "StartupWMClass=suujimikke")
+             "Comment=年齢、誕生日等を当てることが出来る。" "Icon=${id}" "StartupWMClass=suujimikke"
+             "[Desktop Action print-cards]" "Name=カードを いんさつ"
+             "Exec=suujimikke --open-print-dialog" "[Desktop Action rules]" "Name=あそびかた"
+             "Exec=suujimikke --open-help")
     if(NOT line IN_LIST entry)
         message(FATAL_ERROR "desktop entry lacks '${line}'")
     endif()

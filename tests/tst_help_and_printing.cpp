@@ -85,9 +85,10 @@ QString withModalDialog(const std::function<void()>& act, const std::function<vo
     return title;
 }
 
+// The text as it reads, without the invisible joiners that keep its words whole.
 QString helpText(const HelpWindow* window)
 {
-    return window->findChild<QTextBrowser*>(QStringLiteral("HelpText"))->toPlainText();
+    return window->findChild<QTextBrowser*>(QStringLiteral("HelpText"))->toPlainText().remove(QChar(0x2060));
 }
 
 // The secret's page, turned to as a user does, with the button.
@@ -320,10 +321,11 @@ void TestHelpAndPrinting::helpSaysWhatToCheckAfterASearchThatFoundNothing_data()
     QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("sum");
     QTest::addColumn<QString>("named");
-    QTest::addRow("every card ない") << "AAAAA"
-                                     << "ぜんぶの カードが 「ない」"
-                                     << "\n0\n"
-                                     << "1 から 31 の あいだ";
+    QTest::addRow("every card ない")
+        << "AAAAA"
+        << "ぜんぶの カードが 「ない」に なって いるよ。きめた かずは 1 から 31 までの どれかに してね。"
+        << "\n0\n"
+        << "かならず どれかの カードに あるよ";
     QTest::addRow("two cards unanswered") << "PAPUU"
                                           << "まだ こたえて いない カードが あるよ：四、五"
                                           << "1 + 4 = 5"
@@ -424,7 +426,10 @@ void TestHelpAndPrinting::screenReaderGetsADocumentWithReadableCells()
     QVERIFY(at > 0);
     QCOMPARE(text->text(at, at + 5), QStringLiteral("2しんすう"));
     text->setSelection(0, at, at + 5);
-    QCOMPARE(help->findChild<QTextBrowser*>(QStringLiteral("HelpText"))->textCursor().selectedText(),
+    QCOMPARE(help->findChild<QTextBrowser*>(QStringLiteral("HelpText"))
+                 ->textCursor()
+                 .selectedText()
+                 .remove(QChar(0x2060)),
         QStringLiteral("2しんすう"));
 }
 

@@ -1204,6 +1204,10 @@ void TestPrintCommand::wrongCommandLinesAreExplained_data()
     QTest::addRow("answer key alone") << QStringList { "--answer-key" } << "go with --print-cards";
     QTest::addRow("unknown option") << QStringList { "--print-cards", "x.pdf", "--colour" }
                                     << "Unknown option 'colour'";
+    QTest::addRow("help window with printing")
+        << QStringList { "--print-cards", "x.pdf", "--open-help" } << "they do not go with --print-cards";
+    QTest::addRow("print dialog with a card option")
+        << QStringList { "--open-print-dialog", "--cards", "6" } << "they do not go with --print-cards";
     QTest::addRow("stray argument") << QStringList { "--print-cards", "x.pdf", "y.pdf" }
                                     << "unexpected argument: y.pdf";
     // Not ours and not Qt's: no window opens, with a display or without.

@@ -77,6 +77,7 @@ lacks_state() { ! has_state "$@"; }
 # Whether "l t r b" lies wholly within the screen.
 on_screen() { set -- $1; [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ "$3" -lt "$width" ] && [ "$4" -lt "$height" ]; }
 apart() { set -- $1 $2; [ "$3" -lt "$5" ] || [ "$7" -lt "$1" ] || [ "$4" -lt "$6" ] || [ "$8" -lt "$2" ]; }
+frame_is_not() { [ "$(frame "$1")" != "$2" ]; }
 main_unchanged() { [ "$(inner "$main")" = "$main_inner" ]; }
 main_as_it_was() { main_unchanged && lacks_state "$main" '_NET_WM_STATE_\(FULLSCREEN\|MAXIMIZED\)'; }
 help_on_screen() { on_screen "$(frame "$help")"; }
@@ -233,9 +234,45 @@ for wm in $found; do
                     check "help window beside the main window, covering none of it" soon help_clear_of "$(frame "$main")"
                 fi
                 [ -n "${SUUJIMIKKE_SCREENSHOTS:-}" ] && import -window root "$SUUJIMIKKE_SCREENSHOTS/$wm-$size-help.png"
+                # Zoomed to its largest for a class, it grows by the same rules.
+                normal_frame=$help_frame
+                xdotool key --repeat 12 --delay 50 ctrl+plus
+                check "Ctrl++ grows the help window" soon frame_is_not "$help" "$normal_frame"
+                sleep 0.5
+                help_frame=$(frame "$help")
+                check "zoomed help window whole on screen ($help_frame)" on_screen "$help_frame"
+                check "zoomed help window clear of the result box and the commands" apart "$help_frame" "$commands"
+                set -- $(frame "$main")
+                if [ $(($3 + 350)) -lt "$width" ]; then
+                    check "zoomed help window beside the main window" apart "$help_frame" "$(frame "$main")"
+                fi
+                [ -n "${SUUJIMIKKE_SCREENSHOTS:-}" ] && import -window root "$SUUJIMIKKE_SCREENSHOTS/$wm-$size-help-zoomed.png"
                 xdotool key Escape
                 xdotool keyup Escape
                 check "Esc closes the help window" soon is_gone 'あそびかた'
+            fi
+
+            # The desktop entry's action 「あそびかた」: the window opens with the help
+            # window placed as F1 places it.
+            kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+            "$program" --open-help >>"${SUUJIMIKKE_PROGRAM_LOG:-$home/program.log}" 2>&1 &
+            app=$!
+            help=
+            soon is_shown 'あそびかた' && help=$(visible_named 'あそびかた')
+            main=$(visible_named '^すうじみっけ$')
+            if [ -z "$help" ] || [ -z "$main" ]; then
+                echo "FAILED: $label: --open-help opened no help window"
+                failures=$((failures + 1))
+            else
+                sleep 0.5
+                help_frame=$(frame "$help")
+                check "--open-help: help window whole on screen ($help_frame)" on_screen "$help_frame"
+                check "--open-help: help window clear of the result box and the commands" \
+                    apart "$help_frame" "$((mx + 496)) $((my + menu + 24)) $((mx + 640)) $((my + menu + 552))"
+                set -- $(frame "$main")
+                if [ $(($3 + 350)) -lt "$width" ]; then
+                    check "--open-help: help window beside the main window" apart "$help_frame" "$(frame "$main")"
+                fi
             fi
         fi
 
