@@ -4,6 +4,7 @@
 #include "main_window/main_window.h"
 #include "platform/qt_desktop.h"
 #include "printing/print_command.h"
+#include "startup/font_list.h"
 #include "startup/platform_choice.h"
 
 #include <QApplication>
@@ -141,6 +142,9 @@ int main(int argc, char* argv[])
     // menu service is asked for on the session bus.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     const QtMessageHandler previous = qInstallMessageHandler(startUpMessages);
+    // The few fonts the program draws with, for the windows and the printed cards
+    // alike: Qt never reads all the fonts a desktop installs.
+    suujimikke::useOwnFontList();
     std::optional<suujimikke::RuntimeFolderForCommandLine> runtimeFolder;
     if (commandLine)
         runtimeFolder.emplace();

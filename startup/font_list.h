@@ -1,0 +1,43 @@
+// The fonts the program may draw with, made fontconfig's whole font list before the
+// application exists: the Japanese gothic face, and a Latin face for what a user
+// types that the gothic lacks. Qt then reads two files instead of every font the
+// desktop installs, and no setting of the desktop's or the user's fontconfig
+// changes how our windows are drawn. The brush face is built in and added by Qt.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace suujimikke {
+
+// The first of `candidates` that is a regular file, by its real path (a link such
+// as Debian's alternative for the Japanese gothic face is followed); empty if none.
+std::string firstFontFile(const std::vector<std::string>& candidates);
+
+// The Japanese gothic face the system's own font list would give for IPA P
+// Gothic, and only if it writes Japanese; empty if none does. Reading that list
+// costs what the private list saves, so this is the last resort.
+std::string gothicFileFromSystemList();
+
+// Where the private font list keeps its cache: "suujimikke" in XDG_CACHE_HOME, or
+// in ~/.cache when that is unset or not an absolute path; empty when neither is
+// known.
+std::string fontCacheFolder(const char* xdgCacheHome, const char* home);
+
+// The configuration that lists exactly `files`, with the one way of drawing them
+// (greyscale antialiasing, slight hinting) and the cache in `cacheFolder` (none when
+// empty), then the system's cache, which is read and never written by a user.
+std::string fontConfiguration(const std::vector<std::string>& files, const std::string& cacheFolder);
+
+// Makes a font list of exactly `files` fontconfig's current configuration, its
+// cache in `cacheFolder`; a cache folder that cannot be made or written costs a
+// scan of the files at each start. Returns false when no list could be made.
+bool useFontList(const std::vector<std::string>& files, const std::string& cacheFolder);
+
+// Makes the private font list fontconfig's current configuration, for this process
+// alone: nothing is put into the environment, so a browser started from the about
+// window gets the user's fonts. Returns false, and leaves fontconfig to its own
+// configuration, when no Japanese gothic face can be found.
+bool useOwnFontList();
+
+} // namespace suujimikke
