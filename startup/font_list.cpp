@@ -22,14 +22,6 @@ const std::vector<std::string>& gothicCandidates()
     return candidates;
 }
 
-// Latin, Greek, Cyrillic and symbols beyond the gothic face, for a file name typed
-// into the print dialog. fontconfig itself depends on this face on Debian.
-const std::vector<std::string>& latinCandidates()
-{
-    static const std::vector<std::string> candidates { "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" };
-    return candidates;
-}
-
 // The system's cache, which fc-cache keeps up to date whenever a font package is
 // installed: where it is valid for a folder, nothing is scanned.
 constexpr const char* kSystemCache = "/var/cache/fontconfig";
@@ -178,12 +170,7 @@ bool useOwnFontList()
         gothic = gothicFileFromSystemList();
     if (gothic.empty())
         return false;
-    std::vector<std::string> files { gothic };
-    const std::string latin = firstFontFile(latinCandidates());
-    if (!latin.empty())
-        files.push_back(latin);
-
-    return useFontList(files, fontCacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
+    return useFontList({ gothic }, fontCacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
 }
 
 bool useFontList(const std::vector<std::string>& files, const std::string& cacheFolder)

@@ -1,8 +1,9 @@
-// The fonts the program may draw with, made fontconfig's whole font list before the
-// application exists: the Japanese gothic face, and a Latin face for what a user
-// types that the gothic lacks. Qt then reads two files instead of every font the
-// desktop installs, and no setting of the desktop's or the user's fontconfig
-// changes how our windows are drawn. The brush face is built in and added by Qt.
+// The font the program draws with, made fontconfig's whole font list before the
+// application exists: the Japanese gothic face, which also holds the Latin, Greek
+// and Cyrillic letters a user may type into the print dialog. Qt then reads one
+// file instead of every font the desktop installs, and no setting of the desktop's
+// or the user's fontconfig changes how our windows are drawn. The brush face is
+// built in and added by Qt.
 #pragma once
 
 #include <string>

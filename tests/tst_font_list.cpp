@@ -1,8 +1,8 @@
-// The program's own font list: it holds the gothic face and the Latin face and
-// nothing of what else a machine installs; its cache goes where the user's caches
-// go, and a cache that cannot be written costs a scan, never the list; the stand-in
-// for IPA P Gothic is found through the system's list; and the program prints with
-// the same faces whatever the user's fontconfig settings or caches.
+// The program's own font list: it holds the gothic face and nothing of what else a
+// machine installs; its cache goes where the user's caches go, and a cache that
+// cannot be written costs a scan, never the list; the stand-in for IPA P Gothic is
+// found through the system's list; and the program prints with the same faces
+// whatever the user's fontconfig settings or caches.
 #include "startup/font_list.h"
 
 #include <QApplication>
@@ -65,27 +65,18 @@ private:
 };
 
 // This process made the list as the program does before its application existed
-// (own_font_list.cpp): Qt knows the gothic face, the Latin face and the built-in
-// brush face, and fontconfig lists those two files alone.
+// (own_font_list.cpp): fontconfig lists the gothic face alone, and Qt knows it and
+// nothing else but the built-in brush face, which Qt adds itself.
 void TestFontList::listsOnlyTheProgramsFaces()
 {
     QVERIFY2(QFileInfo(kIpaPGothic).isFile(), "the test needs fonts-ipafont-gothic");
-    QStringList expected { kIpaPGothic };
-    const QString latin = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    if (QFileInfo(latin).isFile())
-        expected << latin;
-    QCOMPARE(listedFiles(), expected);
+    QCOMPARE(listedFiles(), QStringList { kIpaPGothic });
 
     QStringList families = QFontDatabase::families();
     // Qt names fontconfig's three generic families itself, whatever the list holds.
     for (const char* generic : { "Serif", "Sans Serif", "Monospace" })
         families.removeAll(QString::fromLatin1(generic));
-    QStringList expectedFamilies { QStringLiteral("IPAPGothic") };
-    if (expected.size() == 2)
-        expectedFamilies << QStringLiteral("DejaVu Sans");
-    families.sort();
-    expectedFamilies.sort();
-    QCOMPARE(families, expectedFamilies);
+    QCOMPARE(families, QStringList { QStringLiteral("IPAPGothic") });
 }
 
 void TestFontList::cacheFolder_data()
