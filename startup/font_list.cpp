@@ -58,6 +58,38 @@ bool absolute(const char* path)
     return path && path[0] == '/';
 }
 
+// Whether `text` can stand in fontconfig's XML as it is: UTF-8 without control
+// characters. fontconfig would report anything else on standard error.
+bool fitsInXml(const std::string& text)
+{
+    const auto at = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = at(i);
+        std::size_t following = 0;
+        if (lead < 0x20 || lead == 0x7F || (lead >= 0x80 && lead < 0xC2) || lead > 0xF4)
+            return false;
+        if (lead >= 0xF0)
+            following = 3;
+        else if (lead >= 0xE0)
+            following = 2;
+        else if (lead >= 0xC2)
+            following = 1;
+        if (text.size() - i <= following)
+            return false;
+        for (std::size_t k = 1; k <= following; ++k) {
+            if ((at(i + k) & 0xC0) != 0x80)
+                return false;
+        }
+        // Overlong forms, surrogates and code points beyond Unicode.
+        const unsigned char second = following ? at(i + 1) : 0x80;
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)
+            || (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+            return false;
+        i += 1 + following;
+    }
+    return true;
+}
+
 // A configuration made from `text`, with its fonts listed; null if it cannot be
 // parsed (a cache folder's name that is not UTF-8).
 FcConfig* parsed(const std::string& text)
@@ -143,7 +175,7 @@ std::string fontConfiguration(const std::vector<std::string>& files, const std::
         text += "      <glob>" + escaped(file) + "</glob>\n";
     text += "    </acceptfont>\n    <rejectfont><glob>*</glob></rejectfont>\n  </selectfont>\n";
     // The first cache that can be written takes what had to be scanned.
-    if (!cacheFolder.empty())
+    if (!cacheFolder.empty() && fitsInXml(cacheFolder))
         text += "  <cachedir>" + escaped(cacheFolder) + "</cachedir>\n";
     text += "  <cachedir>" + std::string(kSystemCache) + "</cachedir>\n";
     // Every setting that decides a glyph's pixels is given, so that none is left to
@@ -175,6 +207,10 @@ bool useOwnFontList()
 
 bool useFontList(const std::vector<std::string>& files, const std::string& cacheFolder)
 {
+    for (const std::string& file : files) {
+        if (!fitsInXml(file))
+            return false;
+    }
     FcConfig* config = parsed(fontConfiguration(files, cacheFolder));
     if (!config)
         config = parsed(fontConfiguration(files, {}));

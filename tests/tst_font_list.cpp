@@ -197,6 +197,7 @@ void TestFontList::programPrintsWithTheSameFaces_data()
     QTest::addColumn<QString>("fontsConf"); // the user's fonts.conf, if any
     QTest::addRow("cache folder missing") << "missing/deeper" << "";
     QTest::addRow("cache folder is a file") << "file" << "";
+    QTest::addRow("cache folder named with a control character") << "cache\x01folder" << "";
     QTest::addRow("no cache folder known") << "-" << "";
     QTest::addRow("user's settings: no antialiasing, no hinting")
         << "cache"
@@ -224,10 +225,12 @@ void TestFontList::programPrintsWithTheSameFaces()
     QVERIFY(QFile::setPermissions(
         dir.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
+    // The exit status and standard error of one print.
     const auto print = [&](const QString& pdf, const QString& cacheHome, const QString& conf) {
+        const QPair<int, QByteArray> failed { -1, QByteArray() };
         QFile settings(dir.filePath(QStringLiteral("home/config/fontconfig/fonts.conf")));
         if (!settings.open(QIODevice::WriteOnly))
-            return -1;
+            return failed;
         settings.write("<?xml version=\"1.0\"?>\n<fontconfig>" + conf.toUtf8() + "</fontconfig>\n");
         settings.close();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -244,13 +247,15 @@ void TestFontList::programPrintsWithTheSameFaces()
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(SUUJIMIKKE_PROGRAM), { QStringLiteral("--print-cards"), pdf });
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return process.exitCode();
+            return failed;
+        return qMakePair(process.exitCode(), process.readAllStandardError());
     };
     const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
     const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
-    QCOMPARE(print(plain, QStringLiteral("cache"), QString()), 0);
-    QCOMPARE(print(pdf, cache, fontsConf), 0);
+    using Result = QPair<int, QByteArray>;
+    QCOMPARE(print(plain, QStringLiteral("cache"), QString()), Result(0, QByteArray()));
+    // Nothing on standard error either: no complaint of fontconfig's about a cache.
+    QCOMPARE(print(pdf, cache, fontsConf), Result(0, QByteArray()));
     const QStringList faces = pdfFaces(plain);
     QVERIFY2(faces.contains(QStringLiteral("IPAPGothic")), qPrintable(faces.join(u' ')));
     QCOMPARE(pdfFaces(pdf), faces);
