@@ -154,7 +154,8 @@ std::string fontCacheFolder(const char* xdgCacheHome, const char* home)
     return {};
 }
 
-std::string fontConfiguration(const std::vector<std::string>& files, const std::string& cacheFolder)
+std::string fontConfiguration(
+    const std::vector<std::string>& files, const std::vector<std::string>& cacheFolders)
 {
     std::string text = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
     // A folder is the least fontconfig lists, and its cache holds every face in it;
@@ -175,9 +176,10 @@ std::string fontConfiguration(const std::vector<std::string>& files, const std::
         text += "      <glob>" + escaped(file) + "</glob>\n";
     text += "    </acceptfont>\n    <rejectfont><glob>*</glob></rejectfont>\n  </selectfont>\n";
     // The first cache that can be written takes what had to be scanned.
-    if (!cacheFolder.empty() && fitsInXml(cacheFolder))
-        text += "  <cachedir>" + escaped(cacheFolder) + "</cachedir>\n";
-    text += "  <cachedir>" + std::string(kSystemCache) + "</cachedir>\n";
+    for (const std::string& folder : cacheFolders) {
+        if (!folder.empty() && fitsInXml(folder))
+            text += "  <cachedir>" + escaped(folder) + "</cachedir>\n";
+    }
     // Every setting that decides a glyph's pixels is given, so that none is left to
     // the desktop's X resources either, which Qt reads for what fontconfig leaves
     // unset: greyscale, not coloured by a screen's subpixel order.
@@ -202,18 +204,17 @@ bool useOwnFontList()
         gothic = gothicFileFromSystemList();
     if (gothic.empty())
         return false;
-    return useFontList({ gothic }, fontCacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
+    return useFontList(
+        { gothic }, { fontCacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")), kSystemCache });
 }
 
-bool useFontList(const std::vector<std::string>& files, const std::string& cacheFolder)
+bool useFontList(const std::vector<std::string>& files, const std::vector<std::string>& cacheFolders)
 {
     for (const std::string& file : files) {
         if (!fitsInXml(file))
             return false;
     }
-    FcConfig* config = parsed(fontConfiguration(files, cacheFolder));
-    if (!config)
-        config = parsed(fontConfiguration(files, {}));
+    FcConfig* config = parsed(fontConfiguration(files, cacheFolders));
     if (!config)
         return false;
     // fontconfig keeps its own reference; Qt's font database destroys the current

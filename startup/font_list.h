@@ -26,19 +26,23 @@ std::string gothicFileFromSystemList();
 std::string fontCacheFolder(const char* xdgCacheHome, const char* home);
 
 // The configuration that lists exactly `files`, with the one way of drawing them
-// (greyscale antialiasing, slight hinting) and the cache in `cacheFolder` (none when
-// empty), then the system's cache, which is read and never written by a user.
-std::string fontConfiguration(const std::vector<std::string>& files, const std::string& cacheFolder);
+// (greyscale antialiasing, slight hinting), and its caches in `cacheFolders`: read
+// from all, written to the first that can be (a folder whose name is not UTF-8
+// text is left out).
+std::string fontConfiguration(
+    const std::vector<std::string>& files, const std::vector<std::string>& cacheFolders);
 
-// Makes a font list of exactly `files` fontconfig's current configuration, its
-// cache in `cacheFolder`; a cache folder that cannot be made or written costs a
-// scan of the files at each start. Returns false when no list could be made.
-bool useFontList(const std::vector<std::string>& files, const std::string& cacheFolder);
+// Makes a font list of exactly `files` fontconfig's current configuration, with
+// `cacheFolders`; where none can be made or written, the files are scanned at each
+// start. Returns false when no list could be made.
+bool useFontList(const std::vector<std::string>& files, const std::vector<std::string>& cacheFolders);
 
 // Makes the private font list fontconfig's current configuration, for this process
 // alone: nothing is put into the environment, so a browser started from the about
-// window gets the user's fonts. Returns false, and leaves fontconfig to its own
-// configuration, when no Japanese gothic face can be found.
+// window gets the user's fonts. Its cache is the user's (fontCacheFolder), then the
+// system's, which fc-cache keeps up to date and only root can write. Returns false,
+// and leaves fontconfig to its own configuration, when no Japanese gothic face can
+// be found.
 bool useOwnFontList();
 
 } // namespace suujimikke

@@ -132,7 +132,9 @@ void TestFontList::cacheThatCannotBeWrittenCostsOnlyAScan()
     file.close();
     const QByteArray folder = cache.isEmpty() ? QByteArray() : QFile::encodeName(dir.path()) + '/' + cache;
 
-    QVERIFY(suujimikke::useFontList({ local(font) }, folder.toStdString()));
+    // The user's folder alone: the system's, which root could write, takes nothing
+    // of a test's.
+    QVERIFY(suujimikke::useFontList({ local(font) }, { folder.toStdString() }));
     QCOMPARE(listedFiles(), QStringList { font });
     struct stat status {};
     const bool made = !folder.isEmpty() && ::stat(folder.constData(), &status) == 0;
