@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/qt_desktop.h"
 #include "printing/print_command.h"
+#include "startup/font_list.h"
 #include "startup/out_of_memory.h"
 #include "startup/platform_choice.h"
 #include "startup/runtime_folder_for_command_line.h"
@@ -168,6 +169,9 @@ int main(int argc, char* argv[])
     // menu service is asked for on the session bus.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     const QtMessageHandler previous = qInstallMessageHandler(startUpMessages);
+    // The few fonts the program draws with, for the windows and the printed cards
+    // alike: Qt never reads all the fonts a desktop installs.
+    suujimikke::useOwnFontList();
     std::optional<suujimikke::RuntimeFolderForCommandLine> runtimeFolder;
     if (commandLine)
         runtimeFolder.emplace();

@@ -11,6 +11,7 @@
 #include "main_window/main_window_layout.h"
 #include "pictures/built_in_pictures.h"
 #include "platform/qt_desktop.h"
+#include "startup/font_list.h"
 #include "widgets/fonts.h"
 
 #include <QApplication>
@@ -85,6 +86,8 @@ int programSteps(int argc, char* argv[])
     total.start();
     Steps steps;
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    suujimikke::useOwnFontList();
+    steps.end("program: own font list");
     QApplication app(argc, argv);
     steps.end("program: QApplication");
     suujimikke::QtDesktop desktop;
@@ -168,12 +171,14 @@ void drawText(const QFont& font, const QString& text)
 int fontSteps(int argc, char* argv[])
 {
     using namespace suujimikke;
+    useOwnFontList();
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     Steps steps;
-    // The menu bar's caption in the default font: both programs pay for this.
+    // The menu bar's caption in the default font: the empty window pays for this
+    // with the system's whole font list.
     drawText(QApplication::font(), QString::fromUtf8(main_layout::kInfoCaption));
-    steps.end("fonts: font database + menu caption (both pay)");
+    steps.end("fonts: own font list's database + menu caption");
     drawText(brushFont(main_layout::kTabFontPoints, false), QStringLiteral("壱弐参四五"));
     steps.end("fonts: brush font, tab captions");
     drawText(brushFont(main_layout::kButtonFontPoints, false), QStringLiteral("終了戻る探索"));

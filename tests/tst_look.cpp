@@ -1,23 +1,30 @@
 // Our two windows own their look: whatever style, palette or general font the
 // desktop gives the application, before or after a window is built, every pixel of
-// both windows is as under no theme at all. And where a window opens on a screen
-// too small for its place.
+// both windows is as under no theme at all; whatever the user's fontconfig settings,
+// every pixel of them and of the help window is as without any. And where a window
+// opens on a screen too small for its place.
 #include "fake_desktop.h"
 
 #include "about_window/about_window.h"
+#include "help_window/help_window.h"
 #include "main_window/main_window.h"
 #include "widgets/screen_placement.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QPalette>
+#include <QProcess>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 using suujimikke::AboutWindow;
+using suujimikke::HelpWindow;
 using suujimikke::MainWindow;
 
 namespace {
@@ -80,6 +87,46 @@ QString firstDifference(const QImage& seen, const QImage& expected)
     return QString();
 }
 
+// The main window, the help window and the about window as this process draws
+// them, opened one after the other as a user would.
+QList<QImage> grabThree()
+{
+    FakeDesktop desktop;
+    MainWindow main(desktop);
+    main.show();
+    if (!QTest::qWaitForWindowExposed(&main))
+        return {};
+    QList<QImage> grabs { grabbed(main) };
+    QTest::keyClick(&main, Qt::Key_F1);
+    HelpWindow* help = main.helpWindow();
+    if (!help || !QTest::qWaitForWindowExposed(help))
+        return {};
+    grabs << grabbed(*help);
+    help->close();
+    main.findChild<QAction*>(QStringLiteral("Info(0)"))->trigger();
+    std::unique_ptr<AboutWindow> about(main.aboutWindow());
+    if (!about || !QTest::qWaitForWindowExposed(about.get()))
+        return {};
+    grabs << grabbed(*about);
+    return grabs;
+}
+
+const QStringList kThreeNames { QStringLiteral("main"), QStringLiteral("help"), QStringLiteral("about") };
+
+// This test started again with "--grab-windows FOLDER", under another user's
+// settings: it saves the three windows there.
+int grabWindowsInto(const QString& folder)
+{
+    const QList<QImage> grabs = grabThree();
+    if (grabs.size() != kThreeNames.size())
+        return 1;
+    for (int i = 0; i < grabs.size(); ++i) {
+        if (!grabs[i].save(folder + u'/' + kThreeNames[i] + QStringLiteral(".png")))
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Theme)
@@ -94,6 +141,8 @@ private slots:
 
     void windowsIgnoreTheDesktopsTheme_data();
     void windowsIgnoreTheDesktopsTheme();
+    void windowsIgnoreTheUsersFontSettings_data();
+    void windowsIgnoreTheUsersFontSettings();
     void placementKeepsTheWindowOnScreen_data();
     void placementKeepsTheWindowOnScreen();
     void mainWindowOpensWhollyOnASmallScreen();
@@ -108,6 +157,7 @@ private:
     QPalette m_defaultPalette;
     QFont m_defaultFont;
     QPair<QImage, QImage> m_plain;
+    QList<QImage> m_three;
 };
 
 void TestLook::initTestCase()
@@ -173,6 +223,60 @@ void TestLook::windowsIgnoreTheDesktopsTheme()
         qPrintable(QStringLiteral("main window ") + firstDifference(main, m_plain.first)));
     QVERIFY2(about == m_plain.second,
         qPrintable(QStringLiteral("about window ") + firstDifference(about, m_plain.second)));
+}
+
+// A user's ~/.config/fontconfig/fonts.conf, read by every program the user starts,
+// changes none of our windows' pixels: each row starts this test again with the
+// settings in a home of its own and compares the windows it grabs with this
+// process's.
+void TestLook::windowsIgnoreTheUsersFontSettings_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addRow("none") << QString();
+    QTest::addRow("no antialiasing, no hinting")
+        << "<match target=\"font\"><edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit>"
+           "<edit name=\"hinting\" mode=\"assign\"><bool>false</bool></edit>"
+           "<edit name=\"hintstyle\" mode=\"assign\"><const>hintnone</const></edit></match>";
+    QTest::addRow("full hinting, coloured subpixels")
+        << "<match target=\"font\"><edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>"
+           "<edit name=\"rgba\" mode=\"assign\"><const>rgb</const></edit>"
+           "<edit name=\"lcdfilter\" mode=\"assign\"><const>lcdlight</const></edit></match>";
+    QTest::addRow("IPA P Gothic left out, another face in its place")
+        << "<selectfont><rejectfont><pattern><patelt name=\"family\"><string>IPAPGothic</string></patelt>"
+           "</pattern></rejectfont></selectfont>";
+}
+
+void TestLook::windowsIgnoreTheUsersFontSettings()
+{
+    QFETCH(QString, settings);
+    if (m_three.isEmpty())
+        m_three = grabThree();
+    QCOMPARE(m_three.size(), kThreeNames.size());
+
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".config/fontconfig")));
+    QFile conf(home.filePath(QStringLiteral(".config/fontconfig/fonts.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("<?xml version=\"1.0\"?>\n<fontconfig>" + settings.toUtf8() + "</fontconfig>\n");
+    conf.close();
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--grab-windows"), home.path() });
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    for (int i = 0; i < kThreeNames.size(); ++i) {
+        const QImage seen = QImage(home.filePath(kThreeNames[i] + QStringLiteral(".png")))
+                                .convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(seen == m_three[i],
+            qPrintable(kThreeNames[i] + QStringLiteral(" window ") + firstDifference(seen, m_three[i])));
+    }
 }
 
 void TestLook::placementKeepsTheWindowOnScreen_data()
@@ -281,5 +385,15 @@ void TestLook::helpWindowGoesBesideOrClearOfTheCommands()
     QVERIFY(!result.intersects(commands));
 }
 
-QTEST_MAIN(TestLook)
+// QTEST_MAIN's application, with the child's way in.
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    if (argc == 3 && qstrcmp(argv[1], "--grab-windows") == 0)
+        return grabWindowsInto(QFile::decodeName(argv[2]));
+    TestLook test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_look.moc"

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <utility>
 
 namespace suujimikke {
 
@@ -40,8 +41,20 @@ QFont fixedFont(const QStringList& families, double points, QFont::Weight weight
 
 const QStringList& gothicFamilies()
 {
-    static const QStringList families { QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
-        QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic") };
+    static const QStringList families = [] {
+        QStringList preferred { QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
+            QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic") };
+        for (const QString& family : std::as_const(preferred)) {
+            if (QFontDatabase::hasFamily(family))
+                return preferred;
+        }
+        // None of them: the program's font list then holds the one Japanese face
+        // that stands in for them, whatever its name.
+        const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+        if (!japanese.isEmpty())
+            preferred << japanese.first();
+        return preferred;
+    }();
     return families;
 }
 
