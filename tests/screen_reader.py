@@ -8,6 +8,7 @@ Prints one line a check and ends with 0 when all hold, 1 otherwise.
 import os
 import subprocess
 import sys
+import threading
 import time
 
 import pyatspi
@@ -44,6 +45,54 @@ def descendant(root, predicate):
     return pyatspi.findDescendant(root, predicate) if root is not None else None
 
 
+def in_time(call, seconds=5):
+    """What call() gives, or raises TimeoutError when no answer comes in time: a call
+    into a program that hangs would otherwise wait as long as the program does."""
+    answer = {}
+
+    def ask():
+        try:
+            answer["value"] = call()
+        except Exception as error:  # the program's error is an answer too
+            answer["error"] = error
+
+    asker = threading.Thread(target=ask, daemon=True)
+    asker.start()
+    asker.join(seconds)
+    if asker.is_alive():
+        raise TimeoutError("no answer within %d s" % seconds)
+    if "error" in answer:
+        raise answer["error"]
+    return answer["value"]
+
+
+def text_queries(document, page):
+    """Every kind of text query a screen reader asks as the caret moves, at the first,
+    second and last character, the end and outside the text: each must answer at
+    once, with a piece of the text. Stops at the first that hangs."""
+    text = document.queryText()
+    length = text.characterCount
+    whole = text.getText(0, -1)
+    boundaries = [(name, getattr(pyatspi, "TEXT_BOUNDARY_" + name)) for name in
+                  ("CHAR", "WORD_START", "WORD_END", "SENTENCE_START", "SENTENCE_END", "LINE_START", "LINE_END")]
+    asks = [("at", text.getTextAtOffset), ("before", text.getTextBeforeOffset), ("after", text.getTextAfterOffset)]
+    wrong = []
+    for offset in (0, 1, length - 1, length, length + 1, -1):
+        for name, boundary in boundaries:
+            for where, ask in asks:
+                what = "%s %s %d" % (where, name, offset)
+                try:
+                    piece, start, end = in_time(lambda: ask(offset, boundary))
+                except TimeoutError as error:
+                    check("%s: the text answers %s" % (page, what), False, str(error))
+                    return False
+                inside = 0 <= offset <= length
+                if (piece != whole[start:end] if inside else (piece, start, end) != ("", -1, -1)):
+                    wrong.append("%s gave %r [%d, %d]" % (what, piece, start, end))
+    check("%s: every text query answers at once, with a piece of the text" % page, not wrong, "; ".join(wrong[:5]))
+    return True
+
+
 environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
@@ -71,9 +120,13 @@ try:
                             and a.name == "たねあかしを みる")
         check("the secret waits behind a button", secret is not None,
               str([(a.name, a.getRoleName()) for a in pyatspi.findAllDescendants(help_window, lambda a: a.name)]))
+        answering = False
         if document is not None and secret is not None:
             rules = document.queryText().getText(0, -1)
             check("the rules are read", "あそびかた" in rules and "いちばん ちいさい かず" not in rules, rules[:80])
+            answering = text_queries(document, "the rules")
+        # A program that hangs answers nothing more.
+        if answering:
             secret.queryAction().doAction(0)
             text = soon(lambda: (lambda t: t if "たねあかし" in t else None)(document.queryText().getText(0, -1)))
             check("the button turns to the secret's page", text is not None)
@@ -82,6 +135,7 @@ try:
                   repr(text[:120]))
             for row in ("カード 壱 弐 参 四 五", "いちばん ちいさい かず 1 2 4 8 16"):
                 check("a table row read as a line: " + row, "\n" + row + "\n" in text)
+            text_queries(document, "the secret")
 finally:
     process.terminate()
     process.wait(5)
