@@ -1,6 +1,7 @@
 #include "help_window/help_window.h"
 
 #include "help_window/help_text.h"
+#include "platform/desktop.h"
 
 #include "widgets/classic_look.h"
 #include "widgets/fonts.h"
@@ -178,7 +179,7 @@ QString HelpWindow::text(bool secret, ResultCode code, const AnswerSet& answers)
     return secret ? whyItWorks() + lastResult(code, answers) : howToPlay() + whatToCheck(code, answers);
 }
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), m_desktop(desktop)
 {
     // Before anything is set on the window: newer Qt versions make a window's
     // accessible interface, and keep it, as soon as its name or title changes.
@@ -199,7 +200,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_secret->setObjectName(QStringLiteral("HelpSecret"));
     // A plain button whose caption says where it leads: a screen reader would call a
     // checkable one a check box.
-    connect(m_secret, &QPushButton::clicked, this, [this] { showSecret(!m_showsSecret); });
+    connect(m_secret, &QPushButton::clicked, this, &HelpWindow::turnPage);
 
     auto* close = new QPushButton(QStringLiteral("とじる"), this);
     close->setObjectName(QStringLiteral("HelpClose"));
@@ -253,6 +254,15 @@ void HelpWindow::showSecret(bool shown)
 {
     m_showsSecret = shown;
     showPage();
+}
+
+void HelpWindow::turnPage()
+{
+    showSecret(!m_showsSecret);
+    // The button keeps the keyboard, and a screen reader hears where it led.
+    m_desktop.announce(*this,
+        m_showsSecret ? QStringLiteral("たねあかしの ページに したよ。")
+                      : QStringLiteral("あそびかたの ページに もどったよ。"));
 }
 
 bool HelpWindow::showsSecret() const

@@ -54,6 +54,23 @@ QString resultDescription(ResultCode code)
     return QStringLiteral("該当番号: %1").arg(code);
 }
 
+QString searchAnnouncement(ResultCode code, const AnswerSet& answers)
+{
+    if (code != kErrorCode)
+        return QString::number(code);
+    QStringList unanswered;
+    for (std::size_t card = 0; card < answers.size(); ++card) {
+        if (answers[card] == AnswerState::Unanswered)
+            unanswered << QString::fromUtf8(kCardReadings[card]);
+    }
+    if (!unanswered.isEmpty()) {
+        return QStringLiteral("みつからなかったよ。まだ こたえて いない カードが あるよ: %1。")
+            .arg(unanswered.join(QStringLiteral("、")));
+    }
+    return QStringLiteral("みつからなかったよ。ぜんぶ 「ない」に なって いるよ。"
+                          "きめた かずが 1 から 31 の あいだか、カードを もういちど よく みてね。");
+}
+
 MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -245,7 +262,7 @@ AnswerSet MainWindow::readAnswers() const
     return answers;
 }
 
-void MainWindow::showResultPicture(ResultCode code)
+bool MainWindow::showResultPicture(ResultCode code)
 {
     // The picture is looked for in "data" under the working directory as it is at
     // the moment of the command.
@@ -267,18 +284,23 @@ void MainWindow::showResultPicture(ResultCode code)
         m_desktop.reportFailure(this,
             QStringLiteral("画像ファイル「%1」を表示できません。\n%2")
                 .arg(QDir::toNativeSeparators(path), reason));
-        return;
+        return false;
     }
     m_resultBox->setPixmap(picture);
     m_resultBox->setAccessibleName(resultDescription(code));
+    return true;
 }
 
+// A screen reader is told the outcome of each command, as the eye sees it in the
+// result box; the keyboard stays on the command.
 void MainWindow::search()
 {
-    const ResultCode code = DeduceResult(readAnswers());
+    const AnswerSet answers = readAnswers();
+    const ResultCode code = DeduceResult(answers);
     if (code == kErrorCode)
         m_desktop.beep();
-    showResultPicture(code);
+    if (showResultPicture(code))
+        m_desktop.announce(*this, searchAnnouncement(code, answers));
     noteResult(code);
 }
 
@@ -287,6 +309,7 @@ void MainWindow::reset()
     for (AnswerFrame* frame : m_answerFrames)
         frame->release();
     showResultPicture(kStartingCode);
+    m_desktop.announce(*this, QStringLiteral("こたえを ぜんぶ けしたよ。"));
     noteResult(kStartingCode);
 }
 
@@ -341,7 +364,7 @@ void MainWindow::showHelp()
         // Built once and hidden when closed: a window built anew at every F1 has
         // new palettes, and the style caches its drawn buttons by palette, so
         // each opening would leave pixmaps behind in the application's cache.
-        m_helpWindow = new HelpWindow;
+        m_helpWindow = new HelpWindow(m_desktop);
         connect(this, &QObject::destroyed, m_helpWindow, [window = m_helpWindow] { delete window; });
         // A teacher prints the cards from whichever window has the keyboard.
         auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), m_helpWindow);

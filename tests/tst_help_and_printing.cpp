@@ -352,14 +352,21 @@ void TestHelpAndPrinting::secretIsShownOnlyWhenAsked()
     for (const char* word : { "いちばん ちいさい かず", "1 + 4 + 16", "2しんすう", "たねあかし" })
         QVERIFY2(!helpText(help).contains(QString::fromUtf8(word)), word);
 
+    // A screen reader hears the page the button turned to, the search's result
+    // before it.
+    const QStringList heard = m_desktop->announcements;
     QTest::mouseClick(secret, Qt::LeftButton);
     QCOMPARE(secret->text(), QStringLiteral("あそびかたに もどる"));
     QVERIFY(helpText(help).contains(QStringLiteral("いちばん ちいさい かず")));
     QVERIFY(helpText(help).contains(QStringLiteral("21 = 1 + 4 + 16")));
     QVERIFY(!helpText(help).contains(QStringLiteral("こころの なかで きめてね")));
+    QCOMPARE(m_desktop->announcements,
+        heard + QStringList { QStringLiteral("HelpWindow: たねあかしの ページに したよ。") });
 
     QTest::mouseClick(secret, Qt::LeftButton);
     QVERIFY(helpText(help).contains(QStringLiteral("こころの なかで きめてね")));
+    QCOMPARE(
+        m_desktop->announcements.last(), QStringLiteral("HelpWindow: あそびかたの ページに もどったよ。"));
     QVERIFY(!helpText(help).contains(QStringLiteral("21 = ")));
 
     // Opened again, it starts on the rules.

@@ -131,6 +131,8 @@ private slots:
     void enterPressesTheFocusedButtonOnly();
     void playsTheWholeTrickByKeyboard();
     void screenReaderNamesWhatIsShown();
+    void screenReaderHearsEachOutcome_data();
+    void screenReaderHearsEachOutcome();
 
     void unreadablePictureIsReportedAndSurvived_data();
     void unreadablePictureIsReportedAndSurvived();
@@ -773,6 +775,44 @@ void TestMainWindow::screenReaderNamesWhatIsShown()
     m_user->click(QStringLiteral("Command1"));
     m_user->click(QStringLiteral("Tansaku"));
     QVERIFY(spoken(QStringLiteral("Picture100")).contains(QStringLiteral("該当番号なし")));
+}
+
+void TestMainWindow::screenReaderHearsEachOutcome_data()
+{
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QString>("heard");
+    QTest::addRow("21") << "PAPAP" << "21";
+    QTest::addRow("31") << "PPPPP" << "31";
+    QTest::addRow("1") << "PAAAA" << "1";
+    QTest::addRow("none answered")
+        << "UUUUU"
+        << "みつからなかったよ。まだ こたえて いない カードが あるよ: いち、に、さん、よん、ご。";
+    QTest::addRow("two left") << "PAUPU"
+                              << "みつからなかったよ。まだ こたえて いない カードが あるよ: さん、ご。";
+    QTest::addRow("all absent") << "AAAAA"
+                                << "みつからなかったよ。ぜんぶ 「ない」に なって いるよ。"
+                                   "きめた かずが 1 から 31 の あいだか、カードを もういちど よく みてね。";
+}
+
+// Each search and reset is told to a screen reader, the number as digits, and the
+// keyboard stays on the command that was pressed.
+void TestMainWindow::screenReaderHearsEachOutcome()
+{
+    QFETCH(QString, answers);
+    QFETCH(QString, heard);
+    m_user->answer(answers);
+    QPushButton* search = m_user->button(QStringLiteral("Tansaku"));
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Space);
+    QCOMPARE(m_desktop->announcements, QStringList { QStringLiteral("Form1: ") + heard });
+    QCOMPARE(QApplication::focusWidget(), search);
+
+    QPushButton* reset = m_user->button(QStringLiteral("Command1"));
+    reset->setFocus();
+    QTest::keyClick(reset, Qt::Key_Space);
+    QCOMPARE(m_desktop->announcements.size(), 2);
+    QCOMPARE(m_desktop->announcements.last(), QStringLiteral("Form1: こたえを ぜんぶ けしたよ。"));
+    QCOMPARE(QApplication::focusWidget(), reset);
 }
 
 void TestMainWindow::unreadablePictureIsReportedAndSurvived_data()
