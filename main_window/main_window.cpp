@@ -18,6 +18,7 @@
 #include "widgets/picture_box.h"
 #include "widgets/plain_frame.h"
 #include "widgets/screen_placement.h"
+#include "widgets/spoken_name.h"
 #include "widgets/tab_control.h"
 
 #include <QCloseEvent>
@@ -41,8 +42,8 @@ QString cardDescription(int card)
     QStringList numbers;
     for (int number : CardNumbersOf(card))
         numbers << QString::number(number);
-    return QStringLiteral("%1のカード: %2")
-        .arg(QString::fromUtf8(kCardCaptions[card - 1]), numbers.join(QStringLiteral("、")));
+    return QStringLiteral("%1の カード: %2")
+        .arg(QString::fromUtf8(kCardReadings[std::size_t(card - 1)]), numbers.join(QStringLiteral("、")));
 }
 
 QString resultDescription(ResultCode code)
@@ -50,8 +51,8 @@ QString resultDescription(ResultCode code)
     if (code == kStartingCode)
         return QStringLiteral("すうじみっけ");
     if (code == kErrorCode)
-        return QStringLiteral("該当番号なし: 答えを見直してください");
-    return QStringLiteral("該当番号: %1").arg(code);
+        return QStringLiteral("みつからなかったよ。こたえを みなおしてね。");
+    return QStringLiteral("みつけた かず: %1").arg(code);
 }
 
 QString searchAnnouncement(ResultCode code, const AnswerSet& answers)
@@ -83,6 +84,7 @@ MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
     menuBar()->setNativeMenuBar(false);
     m_aboutItem = menuBar()->addAction(QString::fromUtf8(kInfoCaption));
     m_aboutItem->setObjectName(QStringLiteral("Info(0)"));
+    setSpokenName(*m_aboutItem, QString::fromUtf8(kInfoSpoken));
     connect(m_aboutItem, &QAction::triggered, this, [this] { showAbout(); });
 
     auto* surface = new QWidget(this);
@@ -102,7 +104,8 @@ MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
     m_cardTabs->setPalette(tabPalette);
     m_cardTabs->setToolTip(QString::fromUtf8(kTabToolTip));
     m_cardTabs->tabBar()->setFont(brushFont(kTabFontPoints, false));
-    m_cardTabs->setAccessibleName(QStringLiteral("カード"));
+    m_cardTabs->setAccessibleName(QString::fromUtf8(kTabsSpoken));
+    m_cardTabs->setAccessibleDescription(QString::fromUtf8(kTabToolTipSpoken));
     for (int tab = 0; tab < 5; ++tab) {
         m_cardTabs->addPage(QString::fromUtf8(kCardCaptions[tab]));
         m_cardTabs->tabBar()->setTabTextColor(tab, toQColor(kTabCaptionColour));
@@ -121,6 +124,7 @@ MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
     m_resultBox->setToolTip(QString::fromUtf8(kResultBoxToolTip));
     m_resultBox->setPixmap(pictures::startingPicture());
     m_resultBox->setAccessibleName(resultDescription(kStartingCode));
+    m_resultBox->setAccessibleDescription(QString::fromUtf8(kResultBoxSpoken));
 
     buildCommands(surface);
     setFocusOrder();
@@ -175,6 +179,7 @@ void MainWindow::buildCommands(QWidget* surface)
             { layout.place.x(), layout.place.y(), kButtonWidth, kButtonHeight }, toQColor(kButtonBackground));
         button->setFont(brushFont(kButtonFontPoints, false));
         button->setToolTip(QString::fromUtf8(layout.toolTip));
+        button->setAccessibleDescription(QString::fromUtf8(layout.spoken));
         return button;
     };
     m_quitButton = makeCommand(kExitButton);
@@ -349,7 +354,9 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event)
         m_contextMenu->setObjectName(QStringLiteral("Form1_contextMenu"));
         // The keys are part of the captions, so the menu teaches them.
         m_contextMenu->addAction(QStringLiteral("あそびかたと たねあかし (F1)"), this, &MainWindow::showHelp);
-        m_contextMenu->addAction(QStringLiteral("カードを印刷… (Ctrl+P)"), this, &MainWindow::printCards);
+        QAction* print = m_contextMenu->addAction(
+            QStringLiteral("カードを印刷… (Ctrl+P)"), this, &MainWindow::printCards);
+        setSpokenName(*print, QStringLiteral("カードを いんさつ (Ctrl+P)"));
     }
     m_contextMenu->popup(event->globalPos());
     event->accept();
