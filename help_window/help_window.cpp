@@ -48,6 +48,26 @@ QString howToPlay()
             "</ol>");
 }
 
+// How to play by the keys with a screen reader, for a child who cannot see the
+// screen: a part of its own after the rules.
+QString howToPlayByKeys()
+{
+    return kHeading.arg(QStringLiteral("めで みなくても あそべるよ"))
+        + QStringLiteral(
+            "<p>スクリーンリーダーと キーボードで あそべるよ。</p>"
+            "<p>カードの ならびで、ひだりと みぎの やじるしキーを おすと カードが かわって、"
+            "その カードの かずを よみあげるよ。</p>"
+            "<p>そこで Shift キーを おしながら Tab キーを おすと 「ない」、もう いちど おすと 「ある」に "
+            "いくよ。"
+            "スペースキーで こたえてね。</p>"
+            "<p>カードの ならびで Tab キーを おすと、「戻る（もどる）」、「探索（たんさく）」の じゅんに "
+            "いくよ。"
+            "5まい こたえたら 「探索」で スペースキーを おしてね。みつけた かずを よみあげるよ。"
+            "みつからない ときは、なにを みなおすか いうよ。</p>"
+            "<p>「戻る」で スペースキーを おすと、こたえが ぜんぶ きえるよ。"
+            "この まどは F1 キーで ひらいて、Esc キーで とじるよ。</p>");
+}
+
 QString whyItWorks()
 {
     QStringList captions;
@@ -176,7 +196,8 @@ QString lastResult(ResultCode code, const AnswerSet& answers)
 
 QString HelpWindow::text(bool secret, ResultCode code, const AnswerSet& answers)
 {
-    return secret ? whyItWorks() + lastResult(code, answers) : howToPlay() + whatToCheck(code, answers);
+    return secret ? whyItWorks() + lastResult(code, answers)
+                  : howToPlay() + whatToCheck(code, answers) + howToPlayByKeys();
 }
 
 HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), m_desktop(desktop)

@@ -132,6 +132,7 @@ private slots:
     void helpSaysWhatToCheckAfterASearchThatFoundNothing_data();
     void helpSaysWhatToCheckAfterASearchThatFoundNothing();
     void secretIsShownOnlyWhenAsked();
+    void rulesTellHowToPlayByTheKeys();
     void screenReaderGetsADocumentWithReadableCells();
     void helpTextAnswersEveryTextQuery_data();
     void helpTextAnswersEveryTextQuery();
@@ -380,6 +381,21 @@ void TestHelpAndPrinting::secretIsShownOnlyWhenAsked()
     QCOMPARE(m_window->helpWindow(), help);
     QVERIFY(help->isVisible());
     QVERIFY(!help->showsSecret());
+}
+
+// A child who cannot see the screen learns from the rules which keys move between
+// the cards, answer, search and clear, and that the result is read out.
+void TestHelpAndPrinting::rulesTellHowToPlayByTheKeys()
+{
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    HelpWindow* help = m_window->helpWindow();
+    QVERIFY(help);
+    const QString rules = helpText(help);
+    for (const char* words : { "やじるしキー", "Shift キーを おしながら Tab キー", "スペースキーで こたえて",
+             "「探索」で スペースキーを おしてね。みつけた かずを よみあげるよ", "こたえが ぜんぶ きえるよ",
+             "Esc キーで とじるよ" })
+        QVERIFY2(rules.contains(QString::fromUtf8(words)), words);
+    QVERIFY(!secretText(help).contains(QStringLiteral("やじるしキー")));
 }
 
 // What a screen reader is given: a document in a window, its tables read cell by
