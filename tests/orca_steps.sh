@@ -13,8 +13,13 @@ step() {
     what=$1 words=$2
     shift 2
     said --mark
-    xdotool key --delay 200 "$@"
-    heard=$(said)
+    # One key at a time, each once Orca is quiet again: a key sent while the
+    # window is still moving the focus may land elsewhere.
+    for key in "$@"; do
+        xdotool key "$key"
+        said >/dev/null
+    done
+    heard=$(said --now)
     if printf '%s\n' "$heard" | grep -qF -- "$words"; then
         echo "ok: $what"
     else
@@ -34,13 +39,19 @@ until said --now | grep -qF "いちの カード"; do
 done
 echo "ok: Orca reads the first card"
 
-# From the row of cards Tab goes to 戻る, 探索, 終了, the card's ある and ない (only
-# the checked one, once one is), and back to the row, as the help tells.
+# From the row of cards Tab goes to 戻る, 探索, 終了, the card's ある (or the one
+# checked) and back to the row; the right arrow goes from ある to ない; as the help
+# tells.
 step "Right turns to the next card and reads it" "にの カード: 2、3、6" Right
 step "Tab reaches the card's ある, a radio button" "ラジオボタン" Tab Tab Tab Tab
 step "Space checks it" "selected" space
 step "a search with cards unanswered says which" \
     "みつからなかったよ。まだ こたえて いない カードが あるよ: いち、さん、よん、ご。" Tab Tab Tab space
+step "いち answered ある" "いちの カードに ある" Tab Tab Tab Left Tab Tab Tab Tab space
+step "さん answered ない" "さんの カードに ない" Tab Right Right Tab Tab Tab Tab Right space
+step "よん answered ない" "よんの カードに ない" Tab Right Tab Tab Tab Tab Right space
+step "ご answered ある" "ごの カードに ある" Tab Right Tab Tab Tab Tab space
+step "the number found is spoken as digits: 1 + 2 + 16" "19" Tab Tab Tab space
 step "a reset says the answers were cleared" "こたえを ぜんぶ けしたよ" shift+Tab space
 kill $pid 2>/dev/null
 echo "$failures checks failed"

@@ -391,10 +391,10 @@ void TestHelpAndPrinting::rulesTellHowToPlayByTheKeys()
     HelpWindow* help = m_window->helpWindow();
     QVERIFY(help);
     const QString rules = helpText(help);
-    for (const char* words :
-        { "やじるしキー", "「終了（しゅうりょう）」、その カードの 「ある」、「ない」の じゅんに",
-            "スペースキーで こたえて", "「探索」で スペースキーを おしてね。みつけた かずを よみあげるよ",
-            "こたえが ぜんぶ きえるよ", "Esc キーで とじるよ" })
+    for (const char* words : { "やじるしキー", "「終了（しゅうりょう）」、その カードの 「ある」の じゅんに",
+             "「ない」へは みぎの やじるしキー", "スペースキーで こたえて",
+             "「探索」で スペースキーを おしてね。みつけた かずを よみあげるよ", "こたえが ぜんぶ きえるよ",
+             "Esc キーで とじるよ" })
         QVERIFY2(rules.contains(QString::fromUtf8(words)), words);
     QVERIFY(!secretText(help).contains(QStringLiteral("やじるしキー")));
 }
