@@ -11,6 +11,7 @@
 #include "widgets/plain_frame.h"
 #include "widgets/screen_placement.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +26,15 @@ namespace suujimikke {
 using namespace about_layout;
 
 namespace {
+
+// A dialog to a screen reader, announced with its title as it opens, where Qt would
+// give a plain window.
+QAccessibleInterface* aboutAccessibility(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("suujimikke::AboutWindow"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+    return nullptr;
+}
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const TwipsRect& place, const QString& text)
 {
@@ -42,9 +52,17 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const TwipsRect& place, 
 AboutWindow::AboutWindow(Desktop& desktop, QWidget& mainWindow)
     : m_desktop(desktop), m_mainWindow(&mainWindow)
 {
+    // Before anything is set on the window: newer Qt versions make a window's
+    // accessible interface, and keep it, as soon as its name or title changes.
+    static const bool accessible = [] {
+        QAccessible::installFactory(aboutAccessibility);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(kCaption));
+    setAccessibleName(QString::fromUtf8(kSpokenCaption));
     // A tool window: a title bar with a close box and nothing else, and no task-bar
     // button. It has no owner; it is minimised and restored with the main window.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -70,6 +88,13 @@ AboutWindow::AboutWindow(Desktop& desktop, QWidget& mainWindow)
     m_versionLabel->setAccessibleName(QString::fromUtf8(kVersionName));
     m_copyrightLabel
         = makeLabel(m_panel, QStringLiteral("Label2"), kCopyrightLabel, QString::fromUtf8(kCopyrightText));
+    m_copyrightLabel->setAccessibleName(QString::fromUtf8(kCopyrightName));
+    // The panel takes the keyboard first: it says all the window tells, the link
+    // too, which no key reaches.
+    m_panel->setAccessibleName(QStringLiteral("%1。%2。%3。%4")
+            .arg(QString::fromUtf8(kBannerName), QString::fromUtf8(kVersionName),
+                QString::fromUtf8(kCopyrightName),
+                QString::fromUtf8(kLinkName).arg(QString::fromUtf8(kHomePage))));
 
     new Line(m_panel, QStringLiteral("Line1"), kLine1From, kLine1To, toQColor(kSystemButtonShadow));
     new Line(m_panel, QStringLiteral("Line2"), kLine2From, kLine2To, toQColor(kSystemButtonHighlight));

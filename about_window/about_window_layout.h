@@ -56,15 +56,18 @@ inline constexpr LayoutColour kLinkPointedColour = 0x000000FF; // red, once the 
 inline constexpr TwipsRect kOkButton { 4680, 1280, 1095, 375 };
 inline constexpr char kOkCaption[] = "OK";
 
-// What a screen reader says for the controls that have no text of their own, or
-// whose text says too little.
-inline constexpr char kEmblemName[] = "すうじみっけのエンブレム";
+// What a screen reader says for the window and the controls that have no text of
+// their own, or whose text says too little or has kanji a child cannot read yet:
+// all in kana and digits.
+inline constexpr char kSpokenCaption[] = "バージョン じょうほう";
+inline constexpr char kEmblemName[] = "すうじみっけの マーク";
 inline constexpr char kBannerName[] = "すうじみっけ";
 inline constexpr char kVersionName[] = "バージョン 1.03";
+inline constexpr char kCopyrightName[] = "コピーライト 2026 すうじみっけ。GPL-3.0 いこう";
 inline constexpr char kLinkName[] = "ホームページ: %1";
 inline constexpr char kLinkDescription[]
-    = "クリックすると、ホームページを新しいブラウザーのウィンドウで開きます。";
-inline constexpr char kOkDescription[] = "バージョン情報を閉じます。";
+    = "クリックすると、ホームページを あたらしい ブラウザーの ウィンドウで ひらくよ。";
+inline constexpr char kOkDescription[] = "バージョン じょうほうを とじるよ。";
 
 // Told to the user when no browser could be started.
 inline constexpr char kBrowserFailure[] = "ホームページ「%1」を開けませんでした。\n%2";

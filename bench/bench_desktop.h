@@ -24,6 +24,8 @@ public:
         QTextStream(stderr) << "reported failure: " << message << '\n';
     }
 
+    void announce(QWidget&, const QString&) override { }
+
     int beeps = 0;
     int failures = 0;
 };

@@ -4,6 +4,7 @@
 #include "help_window/word_joiner.h"
 
 #include "core/play_rules.h"
+#include "platform/desktop.h"
 
 #include "widgets/classic_look.h"
 #include "widgets/fonts.h"
@@ -49,6 +50,25 @@ QString howToPlay()
     for (const char* step : kPlayRulesSteps)
         steps += QStringLiteral("<li>%1</li>").arg(QString::fromUtf8(step));
     return kHeading.arg(QString::fromUtf8(kPlayRulesHeading)) + QStringLiteral("<ol>%1</ol>").arg(steps);
+}
+
+// How to play by the keys with a screen reader, for a child who cannot see the
+// screen: a part of its own after the rules.
+QString howToPlayByKeys()
+{
+    return kHeading.arg(QStringLiteral("めで みなくても あそべるよ"))
+        + QStringLiteral(
+            "<p>スクリーンリーダーと キーボードで あそべるよ。</p>"
+            "<p>カードの ならびで、ひだりと みぎの やじるしキーを おすと カードが かわって、"
+            "その カードの かずを よみあげるよ。</p>"
+            "<p>カードの ならびで Tab キーを "
+            "おすと、「戻る（もどる）」、「探索（たんさく）」、「終了（しゅうりょう）」、"
+            "その カードの 「ある」の じゅんに いくよ。「ない」へは みぎの やじるしキーで いくよ。"
+            "スペースキーで こたえてね。</p>"
+            "<p>5まい こたえたら 「探索」で スペースキーを おしてね。みつけた かずを よみあげるよ。"
+            "みつからない ときは、なにを みなおすか いうよ。</p>"
+            "<p>「戻る」で スペースキーを おすと、こたえが ぜんぶ きえるよ。"
+            "この まどは F1 キーで ひらいて、Esc キーで とじるよ。</p>");
 }
 
 QString whyItWorks()
@@ -285,10 +305,11 @@ void zoomDocument(QTextDocument& document, double factor)
 
 QString HelpWindow::text(bool secret, ResultCode code, const AnswerSet& answers)
 {
-    return secret ? whyItWorks() + lastResult(code, answers) : howToPlay() + whatToCheck(code, answers);
+    return secret ? whyItWorks() + lastResult(code, answers)
+                  : howToPlay() + whatToCheck(code, answers) + howToPlayByKeys();
 }
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), m_desktop(desktop)
 {
     // Before anything is set on the window: newer Qt versions make a window's
     // accessible interface, and keep it, as soon as its name or title changes.
@@ -313,7 +334,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_secret->setObjectName(QStringLiteral("HelpSecret"));
     // A plain button whose caption says where it leads: a screen reader would call a
     // checkable one a check box.
-    connect(m_secret, &QPushButton::clicked, this, [this] { showSecret(!m_showsSecret); });
+    connect(m_secret, &QPushButton::clicked, this, &HelpWindow::turnPage);
 
     m_close = new QPushButton(QStringLiteral("とじる"), this);
     m_close->setObjectName(QStringLiteral("HelpClose"));
@@ -379,6 +400,15 @@ void HelpWindow::showSecret(bool shown)
 {
     m_showsSecret = shown;
     showPage();
+}
+
+void HelpWindow::turnPage()
+{
+    showSecret(!m_showsSecret);
+    // The button keeps the keyboard, and a screen reader hears where it led.
+    m_desktop.announce(*this,
+        m_showsSecret ? QStringLiteral("たねあかしの ページに したよ。")
+                      : QStringLiteral("あそびかたの ページに もどったよ。"));
 }
 
 bool HelpWindow::showsSecret() const

@@ -13,13 +13,15 @@ class QWheelEvent;
 
 namespace suujimikke {
 
+class Desktop;
 class HelpText;
 
 class HelpWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HelpWindow(QWidget* parent = nullptr);
+    // `desktop` tells a screen reader which page the secret's button turned to.
+    explicit HelpWindow(Desktop& desktop, QWidget* parent = nullptr);
 
     // What the last search or reset showed (a number 1 to 31, the error or the
     // starting picture) and the answers it saw.
@@ -59,7 +61,9 @@ private:
     void renderPage();
     void applyZoom();
     bool zoomByWheel(QWheelEvent* event);
+    void turnPage();
 
+    Desktop& m_desktop;
     HelpText* m_text = nullptr;
     QPushButton* m_secret = nullptr;
     QPushButton* m_close = nullptr;

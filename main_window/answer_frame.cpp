@@ -1,22 +1,18 @@
 #include "main_window/answer_frame.h"
 
 #include "core/decks.h"
+#include "main_window/answer_button.h"
 #include "main_window/main_window_layout.h"
-#include "widgets/classic_button.h"
-#include "widgets/fonts.h"
 
 namespace suujimikke {
 
 namespace {
 
-QPushButton* makeAnswerButton(
+AnswerButton* makeAnswerButton(
     QWidget* frame, const QString& name, QPoint place, const char* caption, const char* toolTip)
 {
-    auto* button = new ClassicButton(frame, name, QString::fromUtf8(caption),
-        { place.x(), place.y(), main_layout::kButtonWidth, main_layout::kButtonHeight },
-        toQColor(main_layout::kButtonBackground));
-    button->setCheckable(true);
-    button->setFont(brushFont(main_layout::kButtonFontPoints, true));
+    auto* button = new AnswerButton(frame, name, QString::fromUtf8(caption),
+        { place.x(), place.y(), main_layout::kButtonWidth, main_layout::kButtonHeight });
     button->setToolTip(QString::fromUtf8(toolTip));
     return button;
 }
@@ -34,9 +30,14 @@ AnswerFrame::AnswerFrame(QWidget* page, int card)
           main_layout::kAbsentToolTip)),
       m_pair(this)
 {
-    const QString cardName = QString::fromUtf8(kCardCaptions[card - 1]) + QStringLiteral("のカード");
-    m_present->setAccessibleName(cardName + QStringLiteral("に有る"));
-    m_absent->setAccessibleName(cardName + QStringLiteral("に無い"));
+    // Named by the card's reading, as a child says it; the tool tips' words, which
+    // a screen reader would read in their place, in kana too.
+    const QString onCard
+        = QString::fromUtf8(kCardReadings[std::size_t(card - 1)]) + QStringLiteral("の カードに ");
+    m_present->setAccessibleName(onCard + QString::fromUtf8(main_layout::kPresentCaption));
+    m_absent->setAccessibleName(onCard + QString::fromUtf8(main_layout::kAbsentCaption));
+    m_present->setAccessibleDescription(QString::fromUtf8(main_layout::kPresentSpoken));
+    m_absent->setAccessibleDescription(QString::fromUtf8(main_layout::kAbsentSpoken));
     m_pair.setExclusive(true);
     m_pair.addButton(m_present);
     m_pair.addButton(m_absent);

@@ -18,6 +18,7 @@
 #include "widgets/picture_box.h"
 #include "widgets/plain_frame.h"
 #include "widgets/screen_placement.h"
+#include "widgets/spoken_name.h"
 #include "widgets/tab_control.h"
 
 #include <QCloseEvent>
@@ -41,8 +42,8 @@ QString cardDescription(int card)
     QStringList numbers;
     for (int number : CardNumbersOf(card))
         numbers << QString::number(number);
-    return QStringLiteral("%1のカード: %2")
-        .arg(QString::fromUtf8(kCardCaptions[card - 1]), numbers.join(QStringLiteral("、")));
+    return QStringLiteral("%1の カード: %2")
+        .arg(QString::fromUtf8(kCardReadings[std::size_t(card - 1)]), numbers.join(QStringLiteral("、")));
 }
 
 QString resultDescription(ResultCode code)
@@ -50,8 +51,25 @@ QString resultDescription(ResultCode code)
     if (code == kStartingCode)
         return QStringLiteral("すうじみっけ");
     if (code == kErrorCode)
-        return QStringLiteral("該当番号なし: 答えを見直してください");
-    return QStringLiteral("該当番号: %1").arg(code);
+        return QStringLiteral("みつからなかったよ。こたえを みなおしてね。");
+    return QStringLiteral("みつけた かず: %1").arg(code);
+}
+
+QString searchAnnouncement(ResultCode code, const AnswerSet& answers)
+{
+    if (code != kErrorCode)
+        return QString::number(code);
+    QStringList unanswered;
+    for (std::size_t card = 0; card < answers.size(); ++card) {
+        if (answers[card] == AnswerState::Unanswered)
+            unanswered << QString::fromUtf8(kCardReadings[card]);
+    }
+    if (!unanswered.isEmpty()) {
+        return QStringLiteral("みつからなかったよ。まだ こたえて いない カードが あるよ: %1。")
+            .arg(unanswered.join(QStringLiteral("、")));
+    }
+    return QStringLiteral("みつからなかったよ。ぜんぶ 「ない」に なって いるよ。"
+                          "きめた かずが 1 から 31 の あいだか、カードを もういちど よく みてね。");
 }
 
 MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
@@ -66,6 +84,7 @@ MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
     menuBar()->setNativeMenuBar(false);
     m_aboutItem = menuBar()->addAction(QString::fromUtf8(kInfoCaption));
     m_aboutItem->setObjectName(QStringLiteral("Info(0)"));
+    setSpokenName(*m_aboutItem, QString::fromUtf8(kInfoSpoken));
     connect(m_aboutItem, &QAction::triggered, this, [this] { showAbout(); });
 
     auto* surface = new QWidget(this);
@@ -85,7 +104,8 @@ MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
     m_cardTabs->setPalette(tabPalette);
     m_cardTabs->setToolTip(QString::fromUtf8(kTabToolTip));
     m_cardTabs->tabBar()->setFont(brushFont(kTabFontPoints, false));
-    m_cardTabs->setAccessibleName(QStringLiteral("カード"));
+    m_cardTabs->setAccessibleName(QString::fromUtf8(kTabsSpoken));
+    m_cardTabs->setAccessibleDescription(QString::fromUtf8(kTabToolTipSpoken));
     for (int tab = 0; tab < 5; ++tab) {
         m_cardTabs->addPage(QString::fromUtf8(kCardCaptions[tab]));
         m_cardTabs->tabBar()->setTabTextColor(tab, toQColor(kTabCaptionColour));
@@ -104,6 +124,7 @@ MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
     m_resultBox->setToolTip(QString::fromUtf8(kResultBoxToolTip));
     m_resultBox->setPixmap(pictures::startingPicture());
     m_resultBox->setAccessibleName(resultDescription(kStartingCode));
+    m_resultBox->setAccessibleDescription(QString::fromUtf8(kResultBoxSpoken));
 
     buildCommands(surface);
     setFocusOrder();
@@ -158,6 +179,7 @@ void MainWindow::buildCommands(QWidget* surface)
             { layout.place.x(), layout.place.y(), kButtonWidth, kButtonHeight }, toQColor(kButtonBackground));
         button->setFont(brushFont(kButtonFontPoints, false));
         button->setToolTip(QString::fromUtf8(layout.toolTip));
+        button->setAccessibleDescription(QString::fromUtf8(layout.spoken));
         return button;
     };
     m_quitButton = makeCommand(kExitButton);
@@ -245,7 +267,7 @@ AnswerSet MainWindow::readAnswers() const
     return answers;
 }
 
-void MainWindow::showResultPicture(ResultCode code)
+bool MainWindow::showResultPicture(ResultCode code)
 {
     // The picture is looked for in "data" under the working directory as it is at
     // the moment of the command.
@@ -267,18 +289,23 @@ void MainWindow::showResultPicture(ResultCode code)
         m_desktop.reportFailure(this,
             QStringLiteral("画像ファイル「%1」を表示できません。\n%2")
                 .arg(QDir::toNativeSeparators(path), reason));
-        return;
+        return false;
     }
     m_resultBox->setPixmap(picture);
     m_resultBox->setAccessibleName(resultDescription(code));
+    return true;
 }
 
+// A screen reader is told the outcome of each command, as the eye sees it in the
+// result box; the keyboard stays on the command.
 void MainWindow::search()
 {
-    const ResultCode code = DeduceResult(readAnswers());
+    const AnswerSet answers = readAnswers();
+    const ResultCode code = DeduceResult(answers);
     if (code == kErrorCode)
         m_desktop.beep();
-    showResultPicture(code);
+    if (showResultPicture(code))
+        m_desktop.announce(*this, searchAnnouncement(code, answers));
     noteResult(code);
 }
 
@@ -287,6 +314,7 @@ void MainWindow::reset()
     for (AnswerFrame* frame : m_answerFrames)
         frame->release();
     showResultPicture(kStartingCode);
+    m_desktop.announce(*this, QStringLiteral("こたえを ぜんぶ けしたよ。"));
     noteResult(kStartingCode);
 }
 
@@ -326,7 +354,9 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event)
         m_contextMenu->setObjectName(QStringLiteral("Form1_contextMenu"));
         // The keys are part of the captions, so the menu teaches them.
         m_contextMenu->addAction(QStringLiteral("あそびかたと たねあかし (F1)"), this, &MainWindow::showHelp);
-        m_contextMenu->addAction(QStringLiteral("カードを印刷… (Ctrl+P)"), this, &MainWindow::printCards);
+        QAction* print = m_contextMenu->addAction(
+            QStringLiteral("カードを印刷… (Ctrl+P)"), this, &MainWindow::printCards);
+        setSpokenName(*print, QStringLiteral("カードを いんさつ (Ctrl+P)"));
     }
     m_contextMenu->popup(event->globalPos());
     event->accept();
@@ -341,7 +371,7 @@ void MainWindow::showHelp()
         // Built once and hidden when closed: a window built anew at every F1 has
         // new palettes, and the style caches its drawn buttons by palette, so
         // each opening would leave pixmaps behind in the application's cache.
-        m_helpWindow = new HelpWindow;
+        m_helpWindow = new HelpWindow(m_desktop);
         connect(this, &QObject::destroyed, m_helpWindow, [window = m_helpWindow] { delete window; });
         // A teacher prints the cards from whichever window has the keyboard.
         auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), m_helpWindow);

@@ -27,10 +27,14 @@ class HelpWindow;
 class PictureBox;
 class TabControl;
 
-// What a screen reader says for a card (its caption and numbers) and for the result
+// What a screen reader says for a card (its reading and numbers) and for the result
 // box showing a result code.
 QString cardDescription(int card);
 QString resultDescription(ResultCode code);
+
+// What a screen reader says after a search: the number found, or that none was
+// found and what to check, from the answers the search saw.
+QString searchAnnouncement(ResultCode code, const AnswerSet& answers);
 
 class MainWindow : public QMainWindow
 {
@@ -77,7 +81,7 @@ private:
     void buildCommands(QWidget* surface);
     void setFocusOrder();
     AnswerSet readAnswers() const;
-    void showResultPicture(ResultCode code);
+    bool showResultPicture(ResultCode code);
     void keepLookWhenDisabled();
     void buildExtras();
     void noteResult(ResultCode code);

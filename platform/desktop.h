@@ -1,6 +1,7 @@
 // What the windows need from the desktop and a test cannot give them: the bell,
 // keeping a window above the others and off the task bar, opening an address in a
-// browser, and telling the user that something failed. The windows take it by reference; main.cpp owns
+// browser, telling the user that something failed, and having a screen reader say
+// something. The windows take it by reference; main.cpp owns
 // the real one, tests pass a fake that records the calls.
 #pragma once
 
@@ -34,6 +35,10 @@ public:
 
     // Tells the user that something failed; `parent` may be null.
     virtual void reportFailure(QWidget* parent, const QString& message) = 0;
+
+    // Has a screen reader, if one runs, say the words now for the window, leaving
+    // the keyboard focus and everything the window shows as they are.
+    virtual void announce(QWidget& window, const QString& words) = 0;
 };
 
 } // namespace suujimikke

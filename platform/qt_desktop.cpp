@@ -1,5 +1,8 @@
 #include "platform/qt_desktop.h"
 
+#include "platform/spoken_notice.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -108,6 +111,22 @@ void QtDesktop::reportFailure(QWidget* parent, const QString& message)
     box.setIconPixmap(warningSign());
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     box.exec();
+}
+
+void QtDesktop::announce(QWidget& window, const QString& words)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(&window, words);
+    QAccessible::updateAccessibility(&announcement);
+#else
+    // Qt has no announcement before 6.8, and Orca speaks no change of a name or
+    // description from this Qt: its events carry the object, not the words. A
+    // notification that appears, Orca speaks at once.
+    auto* notice = window.findChild<SpokenNotice*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!notice)
+        notice = new SpokenNotice(window);
+    notice->say(words);
+#endif
 }
 
 } // namespace suujimikke

@@ -1,6 +1,6 @@
 // The real desktop behind the Desktop seam: the sound theme's bell, the window
 // manager's "keep above" and "skip task bar" states, the user's browser through Qt's desktop services,
-// and message boxes.
+// message boxes, and announcements to a screen reader.
 #pragma once
 
 #include "platform/desktop.h"
@@ -16,6 +16,7 @@ public:
     void keepOffTaskBar(QWidget& window) override;
     bool openAddress(const QUrl& address, QString& error) override;
     void reportFailure(QWidget* parent, const QString& message) override;
+    void announce(QWidget& window, const QString& words) override;
 
 private:
     SoundTheme m_sound;

@@ -1,5 +1,5 @@
 // A desktop that records what the windows ask of it instead of beeping, stacking
-// windows, starting a browser or showing a modal message box.
+// windows, starting a browser, showing a modal message box or speaking.
 #pragma once
 
 #include "platform/desktop.h"
@@ -27,11 +27,16 @@ public:
         return browserWorks;
     }
     void reportFailure(QWidget*, const QString& message) override { failures << message; }
+    void announce(QWidget& window, const QString& words) override
+    {
+        announcements << window.objectName() + QStringLiteral(": ") + words;
+    }
 
     int beeps = 0;
     QStringList keptAbove;
     QStringList keptOffTaskBar;
     QList<QUrl> opened;
     QStringList failures;
+    QStringList announcements;
     bool browserWorks = true;
 };

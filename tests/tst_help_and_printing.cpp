@@ -147,7 +147,13 @@ private slots:
     void helpSaysWhatToCheckAfterASearchThatFoundNothing_data();
     void helpSaysWhatToCheckAfterASearchThatFoundNothing();
     void secretIsShownOnlyWhenAsked();
+    void rulesTellHowToPlayByTheKeys();
     void screenReaderGetsADocumentWithReadableCells();
+    void helpTextAnswersEveryTextQuery_data();
+    void helpTextAnswersEveryTextQuery();
+    void helpTextPiecesAreTheOnesAChildReads_data();
+    void helpTextPiecesAreTheOnesAChildReads();
+    void helpTextLinesAreTheWindowsLines();
     void helpWindowLeavesResultAndCommandsInView();
     void ctrlPInTheHelpWindowOpensThePrintDialog();
     void printDialogSpeaksJapaneseAndShowsOnlyWhatItHonours();
@@ -369,14 +375,21 @@ void TestHelpAndPrinting::secretIsShownOnlyWhenAsked()
     for (const char* word : { "いちばん ちいさい かず", "1 + 4 + 16", "2しんすう", "たねあかし" })
         QVERIFY2(!helpText(help).contains(QString::fromUtf8(word)), word);
 
+    // A screen reader hears the page the button turned to, the search's result
+    // before it.
+    const QStringList heard = m_desktop->announcements;
     QTest::mouseClick(secret, Qt::LeftButton);
     QCOMPARE(secret->text(), QStringLiteral("あそびかたに もどる"));
     QVERIFY(helpText(help).contains(QStringLiteral("いちばん ちいさい かず")));
     QVERIFY(helpText(help).contains(QStringLiteral("21 = 1 + 4 + 16")));
     QVERIFY(!helpText(help).contains(QStringLiteral("こころの なかで きめてね")));
+    QCOMPARE(m_desktop->announcements,
+        heard + QStringList { QStringLiteral("HelpWindow: たねあかしの ページに したよ。") });
 
     QTest::mouseClick(secret, Qt::LeftButton);
     QVERIFY(helpText(help).contains(QStringLiteral("こころの なかで きめてね")));
+    QCOMPARE(
+        m_desktop->announcements.last(), QStringLiteral("HelpWindow: あそびかたの ページに もどったよ。"));
     QVERIFY(!helpText(help).contains(QStringLiteral("21 = ")));
 
     // Opened again, it starts on the rules.
@@ -390,6 +403,22 @@ void TestHelpAndPrinting::secretIsShownOnlyWhenAsked()
     QCOMPARE(m_window->helpWindow(), help);
     QVERIFY(help->isVisible());
     QVERIFY(!help->showsSecret());
+}
+
+// A child who cannot see the screen learns from the rules which keys move between
+// the cards, answer, search and clear, and that the result is read out.
+void TestHelpAndPrinting::rulesTellHowToPlayByTheKeys()
+{
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    HelpWindow* help = m_window->helpWindow();
+    QVERIFY(help);
+    const QString rules = helpText(help);
+    for (const char* words : { "やじるしキー", "「終了（しゅうりょう）」、その カードの 「ある」の じゅんに",
+             "「ない」へは みぎの やじるしキー", "スペースキーで こたえて",
+             "「探索」で スペースキーを おしてね。みつけた かずを よみあげるよ", "こたえが ぜんぶ きえるよ",
+             "Esc キーで とじるよ" })
+        QVERIFY2(rules.contains(QString::fromUtf8(words)), words);
+    QVERIFY(!secretText(help).contains(QStringLiteral("やじるしキー")));
 }
 
 // What a screen reader is given: a document in a window, its tables read cell by
@@ -431,6 +460,171 @@ void TestHelpAndPrinting::screenReaderGetsADocumentWithReadableCells()
                  .selectedText()
                  .remove(QChar(0x2060)),
         QStringLiteral("2しんすう"));
+}
+
+void TestHelpAndPrinting::helpTextAnswersEveryTextQuery_data()
+{
+    QTest::addColumn<bool>("secret");
+    QTest::addColumn<int>("kind");
+    const QList<std::pair<const char*, QAccessible::TextBoundaryType>> kinds {
+        { "character", QAccessible::CharBoundary }, { "word", QAccessible::WordBoundary },
+        { "sentence", QAccessible::SentenceBoundary }, { "line", QAccessible::LineBoundary },
+        { "paragraph", QAccessible::ParagraphBoundary }, { "whole", QAccessible::NoBoundary }
+    };
+    for (const bool secret : { false, true }) {
+        for (const auto& [name, kind] : kinds)
+            QTest::addRow("%s, %s", secret ? "secret" : "rules", name) << secret << int(kind);
+    }
+}
+
+// A screen reader asks for the character, word, sentence, line or paragraph at,
+// before and after the caret wherever it is. Every answer comes at once and is a
+// piece of the text where the text has it: the pieces at the offsets, taken in
+// turn, give back the whole text; offsets outside the text give nothing.
+void TestHelpAndPrinting::helpTextAnswersEveryTextQuery()
+{
+    QFETCH(bool, secret);
+    QFETCH(int, kind);
+    const auto boundary = QAccessible::TextBoundaryType(kind);
+    answerAndSearch(QStringLiteral("PAPAP"));
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    HelpWindow* help = m_window->helpWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    if (secret)
+        secretText(help);
+    QAccessibleTextInterface* text
+        = QAccessible::queryAccessibleInterface(help->findChild<QTextBrowser*>(QStringLiteral("HelpText")))
+              ->textInterface();
+    const int length = text->characterCount();
+    const QString all = text->text(0, length);
+    QVERIFY(length > 100);
+
+    for (const int outside : { -2, -1, length + 1, length + 100 }) {
+        for (int step = -1; step <= 1; ++step) {
+            int start = 0;
+            int end = 0;
+            const QString piece = step < 0 ? text->textBeforeOffset(outside, boundary, &start, &end)
+                : step == 0                ? text->textAtOffset(outside, boundary, &start, &end)
+                                           : text->textAfterOffset(outside, boundary, &start, &end);
+            QVERIFY2(piece.isEmpty() && start == -1 && end == -1, qPrintable(QString::number(outside)));
+        }
+    }
+
+    QString pieced;
+    int pieces = 0;
+    for (int offset = 0; offset <= length; ++offset) {
+        int start = -2;
+        int end = -2;
+        const QString at = text->textAtOffset(offset, boundary, &start, &end);
+        const QString where = QStringLiteral("offset %1 of %2: %3 [%4, %5)")
+                                  .arg(offset)
+                                  .arg(length)
+                                  .arg(at)
+                                  .arg(start)
+                                  .arg(end);
+        QCOMPARE(at, all.mid(start, end - start));
+        if (offset == length && boundary == QAccessible::CharBoundary) {
+            // After the last character there is none, but there is one before it.
+            QVERIFY2(at.isEmpty() && start == length && end == length, qPrintable(where));
+        } else {
+            // At the end, the caret stands on the last piece.
+            QVERIFY2(start <= offset && (offset < end || end == length) && start < end, qPrintable(where));
+        }
+        if (start == pieced.size() && !at.isEmpty()) {
+            pieced += at;
+            ++pieces;
+        }
+
+        int beforeStart = -2;
+        int beforeEnd = -2;
+        const QString before = text->textBeforeOffset(offset, boundary, &beforeStart, &beforeEnd);
+        QCOMPARE(before, all.mid(beforeStart, beforeEnd - beforeStart));
+        QVERIFY2(beforeEnd == (at.isEmpty() ? length : start) && (before.isEmpty() == (beforeEnd == 0)),
+            qPrintable(where));
+        int afterStart = -2;
+        int afterEnd = -2;
+        const QString after = text->textAfterOffset(offset, boundary, &afterStart, &afterEnd);
+        QCOMPARE(after, all.mid(afterStart, afterEnd - afterStart));
+        QVERIFY2(afterStart == (at.isEmpty() ? length : end) && (after.isEmpty() == (afterStart == length)),
+            qPrintable(where));
+    }
+    QCOMPARE(pieced, all);
+    if (boundary == QAccessible::NoBoundary)
+        QCOMPARE(pieces, 1);
+    else
+        QVERIFY(pieces > 5);
+}
+
+void TestHelpAndPrinting::helpTextPiecesAreTheOnesAChildReads_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QString>("piece");
+    QTest::addRow("first character") << int(QAccessible::CharBoundary) << QString() << QStringLiteral("あ");
+    QTest::addRow("first word") << int(QAccessible::WordBoundary) << QString()
+                                << QStringLiteral("あそびかた\n");
+    QTest::addRow("a word and its space")
+        << int(QAccessible::WordBoundary) << QStringLiteral("ずを") << QStringLiteral("かずを ");
+    QTest::addRow("a word with its comma")
+        << int(QAccessible::WordBoundary) << QStringLiteral("とつ、") << QStringLiteral("ひとつ、こころの ");
+    QTest::addRow("first sentence") << int(QAccessible::SentenceBoundary) << QString()
+                                    << QStringLiteral("あそびかた\n");
+    QTest::addRow("a sentence to its stop")
+        << int(QAccessible::SentenceBoundary) << QStringLiteral("から 31")
+        << QStringLiteral("1 から 31 までの かずを ひとつ、こころの なかで きめてね。");
+    QTest::addRow("a sentence to the line's end")
+        << int(QAccessible::SentenceBoundary) << QStringLiteral("たとえば")
+        << QStringLiteral("たとえば、じぶんの としや、たんじょうびの ひにち。\n");
+    QTest::addRow("first paragraph") << int(QAccessible::ParagraphBoundary) << QString()
+                                     << QStringLiteral("あそびかた\n");
+    QTest::addRow("a paragraph") << int(QAccessible::ParagraphBoundary) << QStringLiteral("こころの")
+                                 << QStringLiteral(
+                                        "1 から 31 までの かずを ひとつ、こころの なかで きめてね。"
+                                        "たとえば、じぶんの としや、たんじょうびの ひにち。\n");
+    QTest::addRow("first line") << int(QAccessible::LineBoundary) << QString()
+                                << QStringLiteral("あそびかた\n");
+}
+
+void TestHelpAndPrinting::helpTextPiecesAreTheOnesAChildReads()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, at);
+    QFETCH(QString, piece);
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    HelpWindow* help = m_window->helpWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QAccessibleTextInterface* text
+        = QAccessible::queryAccessibleInterface(help->findChild<QTextBrowser*>(QStringLiteral("HelpText")))
+              ->textInterface();
+    const int offset = at.isEmpty() ? 0 : int(text->text(0, text->characterCount()).indexOf(at));
+    QVERIFY(offset >= 0);
+    int start = 0;
+    int end = 0;
+    QCOMPARE(text->textAtOffset(offset, QAccessible::TextBoundaryType(kind), &start, &end), piece);
+}
+
+// A line ends where the window wraps its paragraph: the help window is narrow, and
+// the rules' long paragraphs take more than one line on it.
+void TestHelpAndPrinting::helpTextLinesAreTheWindowsLines()
+{
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    HelpWindow* help = m_window->helpWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QAccessibleTextInterface* text
+        = QAccessible::queryAccessibleInterface(help->findChild<QTextBrowser*>(QStringLiteral("HelpText")))
+              ->textInterface();
+    const int offset = int(text->text(0, text->characterCount()).indexOf(QStringLiteral("1 から 31")));
+    int paragraphStart = 0;
+    int paragraphEnd = 0;
+    text->textAtOffset(offset, QAccessible::ParagraphBoundary, &paragraphStart, &paragraphEnd);
+    int lineStart = 0;
+    int lineEnd = 0;
+    text->textAtOffset(offset, QAccessible::LineBoundary, &lineStart, &lineEnd);
+    QCOMPARE(lineStart, paragraphStart);
+    QVERIFY(lineEnd < paragraphEnd);
+    const int top = text->characterRect(lineStart).top();
+    QCOMPARE(text->characterRect(lineEnd - 1).top(), top);
+    QVERIFY(text->characterRect(lineEnd).top() > top);
 }
 
 // Whatever room the screen leaves, the help window covers neither the result box

@@ -131,6 +131,9 @@ private slots:
     void enterPressesTheFocusedButtonOnly();
     void playsTheWholeTrickByKeyboard();
     void screenReaderNamesWhatIsShown();
+    void answerPairsAreRadioButtons();
+    void screenReaderHearsEachOutcome_data();
+    void screenReaderHearsEachOutcome();
 
     void unreadablePictureIsReportedAndSurvived_data();
     void unreadablePictureIsReportedAndSurvived();
@@ -759,20 +762,86 @@ void TestMainWindow::screenReaderNamesWhatIsShown()
     QCOMPARE(spoken(QStringLiteral("Picture47")), QStringLiteral("31"));
     QCOMPARE(spoken(QStringLiteral("Picture69")), QStringLiteral("25"));
     QCOMPARE(spoken(QStringLiteral("Picture90")), QStringLiteral("16"));
-    QVERIFY(spoken(QStringLiteral("Card3_1")).contains(QStringLiteral("参")));
-    QVERIFY(spoken(QStringLiteral("Card3_1")).contains(QStringLiteral("有る")));
-    QVERIFY(spoken(QStringLiteral("Card3_2")).contains(QStringLiteral("無い")));
-    QVERIFY(spoken(QStringLiteral("Picture13(3)")).contains(QStringLiteral("8、9、10、11、12")));
+    // Named by the cards' readings, in kana: a child of eight reads every word.
+    QCOMPARE(spoken(QStringLiteral("Card3_1")), QStringLiteral("さんの カードに ある"));
+    QCOMPARE(spoken(QStringLiteral("Card3_2")), QStringLiteral("さんの カードに ない"));
     QVERIFY(
-        control<QTabBar>(QStringLiteral("SSTab2_tabs"))->accessibleTabName(1).contains(QStringLiteral("弐")));
+        spoken(QStringLiteral("Picture13(3)")).startsWith(QStringLiteral("よんの カード: 8、9、10、11、12")));
+    QVERIFY(control<QTabBar>(QStringLiteral("SSTab2_tabs"))
+            ->accessibleTabName(1)
+            .startsWith(QStringLiteral("にの カード")));
 
     for (int card = 1; card <= 5; ++card)
         m_user->answer(card, card == 3 || card == 4 ? 'A' : 'P');
     m_user->click(QStringLiteral("Tansaku"));
-    QVERIFY(spoken(QStringLiteral("Picture100")).contains(QStringLiteral("19")));
+    QCOMPARE(spoken(QStringLiteral("Picture100")), QStringLiteral("みつけた かず: 19"));
     m_user->click(QStringLiteral("Command1"));
     m_user->click(QStringLiteral("Tansaku"));
-    QVERIFY(spoken(QStringLiteral("Picture100")).contains(QStringLiteral("該当番号なし")));
+    QCOMPARE(
+        spoken(QStringLiteral("Picture100")), QStringLiteral("みつからなかったよ。こたえを みなおしてね。"));
+}
+
+// Each card's pair is two radio buttons to a screen reader, checked or not, while
+// they stay the push buttons the window draws and the keyboard presses.
+void TestMainWindow::answerPairsAreRadioButtons()
+{
+    for (int card = 1; card <= 5; ++card) {
+        QAccessibleInterface* present
+            = QAccessible::queryAccessibleInterface(control(QStringLiteral("Card%1_1").arg(card)));
+        QAccessibleInterface* absent
+            = QAccessible::queryAccessibleInterface(control(QStringLiteral("Card%1_2").arg(card)));
+        for (QAccessibleInterface* button : { present, absent }) {
+            QCOMPARE(button->role(), QAccessible::RadioButton);
+            QVERIFY(button->state().checkable);
+            QVERIFY(!button->state().checked);
+        }
+        m_user->answer(card, 'P');
+        QVERIFY(present->state().checked);
+        QVERIFY(!absent->state().checked);
+        // A screen reader presses the other one through its action.
+        absent->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(absent->state().checked);
+        QVERIFY(!present->state().checked);
+        QCOMPARE(present->parent()->object(), absent->parent()->object());
+    }
+}
+
+void TestMainWindow::screenReaderHearsEachOutcome_data()
+{
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QString>("heard");
+    QTest::addRow("21") << "PAPAP" << "21";
+    QTest::addRow("31") << "PPPPP" << "31";
+    QTest::addRow("1") << "PAAAA" << "1";
+    QTest::addRow("none answered")
+        << "UUUUU"
+        << "みつからなかったよ。まだ こたえて いない カードが あるよ: いち、に、さん、よん、ご。";
+    QTest::addRow("two left") << "PAUPU"
+                              << "みつからなかったよ。まだ こたえて いない カードが あるよ: さん、ご。";
+    QTest::addRow("all absent") << "AAAAA"
+                                << "みつからなかったよ。ぜんぶ 「ない」に なって いるよ。"
+                                   "きめた かずが 1 から 31 の あいだか、カードを もういちど よく みてね。";
+}
+
+// Each search and reset is told to a screen reader, the number as digits, and the
+// keyboard stays on the command that was pressed.
+void TestMainWindow::screenReaderHearsEachOutcome()
+{
+    QFETCH(QString, answers);
+    QFETCH(QString, heard);
+    m_user->answer(answers);
+    QPushButton* search = m_user->button(QStringLiteral("Tansaku"));
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Space);
+    QCOMPARE(m_desktop->announcements, QStringList { QStringLiteral("Form1: ") + heard });
+    QCOMPARE(QApplication::focusWidget(), search);
+
+    QPushButton* reset = m_user->button(QStringLiteral("Command1"));
+    reset->setFocus();
+    QTest::keyClick(reset, Qt::Key_Space);
+    QCOMPARE(m_desktop->announcements.size(), 2);
+    QCOMPARE(m_desktop->announcements.last(), QStringLiteral("Form1: こたえを ぜんぶ けしたよ。"));
+    QCOMPARE(QApplication::focusWidget(), reset);
 }
 
 void TestMainWindow::unreadablePictureIsReportedAndSurvived_data()

@@ -42,6 +42,7 @@ public:
     void keepAbove(QWidget&) override { }
     void keepOffTaskBar(QWidget&) override { }
     bool openAddress(const QUrl&, QString&) override { return false; }
+    void announce(QWidget&, const QString&) override { }
     void reportFailure(QWidget*, const QString& message) override
     {
         if (reportRunsOut)

@@ -1,11 +1,32 @@
 // The real desktop's link opener: only web addresses go to the browser, unchanged
 // and once; anything else is refused with a reason and starts nothing. Qt's own
-// hook for a scheme's handler stands in for the browser.
+// hook for a scheme's handler stands in for the browser. And its announcements: a
+// screen reader is told the words, and nothing on the window changes.
 #include "platform/qt_desktop.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QPushButton>
 #include <QTest>
+
+namespace {
+
+// Counts the times a widget is shown.
+class ShowCounter : public QObject
+{
+public:
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        shown += event->type() == QEvent::Show ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
 
 class BrowserStandIn : public QObject
 {
@@ -26,6 +47,7 @@ private slots:
     void cleanupTestCase();
     void onlyWebAddressesReachTheBrowser_data();
     void onlyWebAddressesReachTheBrowser();
+    void announcementIsHeardAndNotSeen();
 
 private:
     BrowserStandIn m_browser;
@@ -69,6 +91,48 @@ void TestQtDesktop::onlyWebAddressesReachTheBrowser()
     QCOMPARE(desktop.openAddress(address, error), opened);
     QCOMPARE(m_browser.opened, opened ? QList<QUrl> { address } : QList<QUrl> {});
     QCOMPARE(error.isEmpty(), opened);
+}
+
+// Orca speaks a notification as it appears, with its name: each announcement
+// shows one anew, and nothing of the window changes, its focus included.
+void TestQtDesktop::announcementIsHeardAndNotSeen()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt's own announcement reaches only a screen reader that listens");
+#endif
+    QWidget window;
+    window.setObjectName(QStringLiteral("Form1"));
+    window.resize(200, 100);
+    auto* button = new QPushButton(QStringLiteral("探索"), &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    const QImage before = window.grab().toImage();
+
+    suujimikke::QtDesktop desktop;
+    desktop.announce(window, QStringLiteral("21"));
+    const QList<QWidget*> notices = window.findChildren<QWidget*>(QStringLiteral("SpokenNotice"));
+    QCOMPARE(notices.size(), 1);
+    QWidget* notice = notices.first();
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(notice);
+    QCOMPARE(heard->role(), QAccessible::Notification);
+    QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("21"));
+    QVERIFY(notice->isVisible());
+    QVERIFY(notice->geometry().isEmpty());
+    QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
+
+    // The same words again are said again; other words by the same notice.
+    ShowCounter counter;
+    notice->installEventFilter(&counter);
+    desktop.announce(window, QStringLiteral("21"));
+    QCOMPARE(counter.shown, 1);
+    desktop.announce(window, QStringLiteral("みつからなかったよ。"));
+    QCOMPARE(counter.shown, 2);
+    QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("みつからなかったよ。"));
+    QCOMPARE(window.findChildren<QWidget*>(QStringLiteral("SpokenNotice")).size(), 1);
+
+    QCOMPARE(QApplication::focusWidget(), button);
+    QCOMPARE(window.grab().toImage(), before);
 }
 
 QTEST_MAIN(TestQtDesktop)

@@ -1,0 +1,58 @@
+#!/bin/sh
+# Run by orca.sh inside with-orca: keys to the program, and what Orca said after each,
+# waited for by `said` until Orca is quiet. One line a check; 1 when one fails.
+set -u
+program=$1
+failures=0
+"$program" >/dev/null 2>&1 &
+pid=$!
+trap 'kill $pid 2>/dev/null' EXIT
+
+# Keys, then what Orca said after them; fails when the words never came.
+step() {
+    what=$1 words=$2
+    shift 2
+    said --mark
+    # One key at a time, each once Orca is quiet again: a key sent while the
+    # window is still moving the focus may land elsewhere.
+    for key in "$@"; do
+        xdotool key "$key"
+        said >/dev/null
+    done
+    heard=$(said --now)
+    if printf '%s\n' "$heard" | grep -qF -- "$words"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what: heard $(printf '%s' "$heard" | tr '\n' '|')"
+        failures=$((failures + 1))
+    fi
+}
+
+# The window on the screen and Orca on it: its title spoken.
+window=$(xdotool search --sync --onlyvisible --name '^すうじみっけ$' | head -n 1)
+i=0
+until said --now | grep -qF "いちの カード"; do
+    i=$((i + 1))
+    [ $i -lt 100 ] || { echo "FAILED: Orca never read the first card"; exit 1; }
+    xdotool windowactivate "$window" 2>/dev/null
+    sleep 0.2
+done
+echo "ok: Orca reads the first card"
+
+# From the row of cards Tab goes to 戻る, 探索, 終了, the card's ある (or the one
+# checked) and back to the row; the right arrow goes from ある to ない; as the help
+# tells.
+step "Right turns to the next card and reads it" "にの カード: 2、3、6" Right
+step "Tab reaches the card's ある, a radio button" "ラジオボタン" Tab Tab Tab Tab
+step "Space checks it" "selected" space
+step "a search with cards unanswered says which" \
+    "みつからなかったよ。まだ こたえて いない カードが あるよ: いち、さん、よん、ご。" Tab Tab Tab space
+step "いち answered ある" "いちの カードに ある" Tab Tab Tab Left Tab Tab Tab Tab space
+step "さん answered ない" "さんの カードに ない" Tab Right Right Tab Tab Tab Tab Right space
+step "よん answered ない" "よんの カードに ない" Tab Right Tab Tab Tab Tab Right space
+step "ご answered ある" "ごの カードに ある" Tab Right Tab Tab Tab Tab space
+step "the number found is spoken as digits: 1 + 2 + 16" "19" Tab Tab Tab space
+step "a reset says the answers were cleared" "こたえを ぜんぶ けしたよ" shift+Tab space
+kill $pid 2>/dev/null
+echo "$failures checks failed"
+[ $failures -eq 0 ]
