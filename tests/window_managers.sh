@@ -79,6 +79,8 @@ on_screen() { set -- $1; [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ "$3" -lt "$width"
 apart() { set -- $1 $2; [ "$3" -lt "$5" ] || [ "$7" -lt "$1" ] || [ "$4" -lt "$6" ] || [ "$8" -lt "$2" ]; }
 main_unchanged() { [ "$(inner "$main")" = "$main_inner" ]; }
 main_as_it_was() { main_unchanged && lacks_state "$main" '_NET_WM_STATE_\(FULLSCREEN\|MAXIMIZED\)'; }
+# Back as it was after a request that the program refuses, or else what it is now.
+main_back() { soon main_as_it_was || { echo "     now: $(inner "$main"), $(net_state "$main")"; return 1; }; }
 help_on_screen() { on_screen "$(frame "$help")"; }
 help_clear_of() { apart "$(frame "$help")" "$1"; }
 # Waits until the window manager has handled every request made to it before, as it
@@ -170,15 +172,15 @@ for wm in $found; do
             # takes back: it is waited for, and a change that stays is a failure.
             wmctrl -i -r "$main" -b add,fullscreen
             check "the window manager handled the full-screen request" handled "$main"
-            check "main window keeps its size and place against full screen" soon main_as_it_was
+            check "main window keeps its size and place against full screen" main_back
             wmctrl -i -r "$main" -b remove,fullscreen
             wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz
             check "the window manager handled the maximise request" handled "$main"
-            check "main window keeps its size and place against maximise" soon main_as_it_was
+            check "main window keeps its size and place against maximise" main_back
             wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
             xdotool windowsize "$main" 800 700
             check "the window manager handled the resize request" handled "$main"
-            check "main window keeps its size against a resize" soon main_as_it_was
+            check "main window keeps its size against a resize" main_back
 
             # The menu item, then Enter at once: the about window must have the keyboard.
             xdotool mousemove $((mx + 15)) $((my + 9)) click 1
