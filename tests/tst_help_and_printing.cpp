@@ -189,11 +189,16 @@ void TestHelpAndPrinting::answerAndSearch(const QString& answers)
 }
 
 // A right click through the window, as the desktop delivers it, on the named
-// control; gives the menu that pops up.
+// control; gives the menu that pops up. The pointer moves there first, as a real
+// one does: newer Qt (6.11) gives the context menu to the widget the pointer last
+// entered, and a test's pointer may still be where another window was shown.
 QMenu* TestHelpAndPrinting::rightClick(const QString& on)
 {
     QWidget* target = control(on);
     const QPoint place = target->mapTo(m_window.get(), QPoint(target->width() - 3, target->height() - 3));
+    // Two moves, as Qt drops a move to where the pointer already is.
+    QTest::mouseMove(m_window->windowHandle(), place - QPoint(1, 1));
+    QTest::mouseMove(m_window->windowHandle(), place);
     QTest::mouseClick(m_window->windowHandle(), Qt::RightButton, {}, place);
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }

@@ -80,14 +80,20 @@ apart() { set -- $1 $2; [ "$3" -lt "$5" ] || [ "$7" -lt "$1" ] || [ "$4" -lt "$6
 frame_is_not() { [ "$(frame "$1")" != "$2" ]; }
 main_unchanged() { [ "$(inner "$main")" = "$main_inner" ]; }
 main_as_it_was() { main_unchanged && lacks_state "$main" '_NET_WM_STATE_\(FULLSCREEN\|MAXIMIZED\)'; }
+# Back as it was after a request that the program refuses, or else what it is now.
+main_back() { soon main_as_it_was || { echo "     now: $(inner "$main"), $(net_state "$main")"; return 1; }; }
 help_on_screen() { on_screen "$(frame "$help")"; }
 help_clear_of() { apart "$(frame "$help")" "$1"; }
 # Waits until the window manager has handled every request made to it before, as it
-# handles them in turn: one more sets a state that nothing else sets, and takes it
-# away again. Only then does a check that nothing changed say anything.
+# handles them in turn: one more adds a desktop, and another takes it away again.
+# Only then does a check that nothing changed say anything. (A state of the window
+# itself would not do: xfwm4 ignores some while a window is full-screen.)
+desktops() { xprop -root _NET_NUMBER_OF_DESKTOPS | sed -n 's/.*= //p'; }
+has_desktops() { [ "$(desktops)" = "$1" ]; }
 handled() {
-    wmctrl -i -r "$1" -b add,below && soon has_state "$1" _NET_WM_STATE_BELOW &&
-        wmctrl -i -r "$1" -b remove,below && soon lacks_state "$1" _NET_WM_STATE_BELOW
+    count=$(desktops)
+    [ -n "$count" ] && wmctrl -n $((count + 1)) && soon has_desktops $((count + 1)) &&
+        wmctrl -n "$count" && soon has_desktops "$count"
 }
 # Presses a key by its keycode, as a keyboard does; named as in the keymap, <FK01>
 # for F1. Given the key's own name, xdotool looks it up in the keymap and may press
@@ -170,16 +176,16 @@ for wm in $found; do
             # Each request, once handled, may leave a state that the program then
             # takes back: it is waited for, and a change that stays is a failure.
             wmctrl -i -r "$main" -b add,fullscreen
-            check "the window manager handled the full-screen request" handled "$main"
-            check "main window keeps its size and place against full screen" soon main_as_it_was
+            check "the window manager handled the full-screen request" handled
+            check "main window keeps its size and place against full screen" main_back
             wmctrl -i -r "$main" -b remove,fullscreen
             wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz
-            check "the window manager handled the maximise request" handled "$main"
-            check "main window keeps its size and place against maximise" soon main_as_it_was
+            check "the window manager handled the maximise request" handled
+            check "main window keeps its size and place against maximise" main_back
             wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
             xdotool windowsize "$main" 800 700
-            check "the window manager handled the resize request" handled "$main"
-            check "main window keeps its size against a resize" soon main_as_it_was
+            check "the window manager handled the resize request" handled
+            check "main window keeps its size against a resize" main_back
 
             # The menu item, then Enter at once: the about window must have the keyboard.
             xdotool mousemove $((mx + 15)) $((my + 9)) click 1
