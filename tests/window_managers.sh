@@ -241,16 +241,14 @@ for wm in $found; do
                 fi
                 [ -n "${SUUJIMIKKE_SCREENSHOTS:-}" ] && import -window root "$SUUJIMIKKE_SCREENSHOTS/$wm-$size-help.png"
                 # Zoomed to its largest for a class, it grows by the same rules.
-                normal_frame=$help_frame
+                normal_frame=$(frame "$help")
                 xdotool key --repeat 12 --delay 50 ctrl+plus
                 check "Ctrl++ grows the help window" soon frame_is_not "$help" "$normal_frame"
-                sleep 0.5
-                help_frame=$(frame "$help")
-                check "zoomed help window whole on screen ($help_frame)" on_screen "$help_frame"
-                check "zoomed help window clear of the result box and the commands" apart "$help_frame" "$commands"
+                check "zoomed help window whole on screen" soon help_on_screen
+                check "zoomed help window clear of the result box and the commands" soon help_clear_of "$commands"
                 set -- $(frame "$main")
                 if [ $(($3 + 350)) -lt "$width" ]; then
-                    check "zoomed help window beside the main window" apart "$help_frame" "$(frame "$main")"
+                    check "zoomed help window beside the main window" soon help_clear_of "$(frame "$main")"
                 fi
                 [ -n "${SUUJIMIKKE_SCREENSHOTS:-}" ] && import -window root "$SUUJIMIKKE_SCREENSHOTS/$wm-$size-help-zoomed.png"
                 xdotool key Escape
@@ -270,14 +268,12 @@ for wm in $found; do
                 echo "FAILED: $label: --open-help opened no help window"
                 failures=$((failures + 1))
             else
-                sleep 0.5
-                help_frame=$(frame "$help")
-                check "--open-help: help window whole on screen ($help_frame)" on_screen "$help_frame"
+                check "--open-help: help window whole on screen" soon help_on_screen
                 check "--open-help: help window clear of the result box and the commands" \
-                    apart "$help_frame" "$((mx + 496)) $((my + menu + 24)) $((mx + 640)) $((my + menu + 552))"
+                    soon help_clear_of "$((mx + 496)) $((my + menu + 24)) $((mx + 640)) $((my + menu + 552))"
                 set -- $(frame "$main")
                 if [ $(($3 + 350)) -lt "$width" ]; then
-                    check "--open-help: help window beside the main window" apart "$help_frame" "$(frame "$main")"
+                    check "--open-help: help window beside the main window" soon help_clear_of "$(frame "$main")"
                 fi
             fi
         fi
