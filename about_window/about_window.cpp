@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -64,7 +65,7 @@ AboutWindow::AboutWindow(Desktop& desktop, QWidget& mainWindow)
     setWindowTitle(QString::fromUtf8(kCaption));
     setAccessibleName(QString::fromUtf8(kSpokenCaption));
     // A tool window: a title bar with a close box and nothing else, and no task-bar
-    // button. It has no owner; it is minimised and restored with the main window.
+    // button. No widget owns it; it is minimised and restored with the main window.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     setFixedSize(px(kInnerWidth), px(kInnerHeight));
@@ -152,8 +153,7 @@ AboutWindow* AboutWindow::open(Desktop& desktop, QWidget& mainWindow)
     window->show();
     // The keyboard belongs here at once: the main window takes none while this is
     // open, and some window managers would leave it there.
-    window->raise();
-    window->activateWindow();
+    window->bringToFront();
     return window;
 }
 
@@ -175,9 +175,16 @@ void AboutWindow::keepAboveOthers()
 {
     m_desktop.keepAbove(*this);
     m_desktop.keepOffTaskBar(*this);
-    // Minimising and restoring go for both windows together (changeEvent).
-    if (m_mainWindow)
-        m_mainWindow->installEventFilter(this);
+    if (!m_mainWindow)
+        return;
+    // To the window manager, where it needs it, this window is a transient of the
+    // main window: hidden, shown and listed with it.
+    m_desktop.tieToOwner(*this, *m_mainWindow);
+    // Minimising and restoring go for both windows together (changeEvent), and a
+    // click on the main window comes back here (eventFilter).
+    m_mainWindow->installEventFilter(this);
+    if (QWindow* mainWindow = m_mainWindow->windowHandle())
+        mainWindow->installEventFilter(this);
 }
 
 void AboutWindow::setLinkColour(LayoutColour colour)
@@ -260,16 +267,29 @@ void AboutWindow::keepMinimisedWithMainWindow(bool minimised)
             changed = true;
         }
     }
-    if (changed && !minimised) {
-        raise();
-        activateWindow();
-    }
+    if (changed && !minimised)
+        bringToFront();
+}
+
+void AboutWindow::bringToFront()
+{
+    raise();
+    activateWindow();
 }
 
 bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_mainWindow && event->type() == QEvent::WindowStateChange) {
         keepMinimisedWithMainWindow(m_mainWindow->isMinimized());
+        return false;
+    }
+    if (m_mainWindow && watched == m_mainWindow->windowHandle()
+        && event->type() == QEvent::MouseButtonPress) {
+        // A click on the main window gives it the keyboard under most window
+        // managers, though it takes no input: the keyboard comes back here, as to a
+        // modal dialog from its owner, so Enter still closes this window. The press
+        // reaches the main window's native window, never its disabled widgets.
+        bringToFront();
         return false;
     }
     if (watched == m_link) {

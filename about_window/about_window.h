@@ -22,7 +22,8 @@ class AboutWindow : public QWidget
     Q_OBJECT
 public:
     // Creates the window from its layout, keeps it above others and shows it
-    // without waiting and without an owner. `mainWindow` is enabled again on close.
+    // without waiting. No widget owns it; where the window manager needs it, it is
+    // a transient of `mainWindow`, which is enabled again on close.
     static AboutWindow* open(Desktop& desktop, QWidget& mainWindow);
 
 protected:
@@ -46,6 +47,7 @@ private:
     void setLinkColour(LayoutColour colour);
     void enableMainWindow();
     void keepMinimisedWithMainWindow(bool minimised);
+    void bringToFront();
 
     Desktop& m_desktop;
     // Not owned; the main window outlives this one in the program, but a guard

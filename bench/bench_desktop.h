@@ -13,6 +13,7 @@ public:
     void beep() override { ++beeps; }
     void keepAbove(QWidget&) override { }
     void keepOffTaskBar(QWidget&) override { }
+    void tieToOwner(QWidget&, QWidget&) override { }
     bool openAddress(const QUrl&, QString& error) override
     {
         error = QStringLiteral("no browser in a benchmark");

@@ -29,6 +29,15 @@ public:
     // keepAbove; failing quietly is acceptable.
     virtual void keepOffTaskBar(QWidget& window) = 0;
 
+    // Makes a top-level window a transient of `owner` for the window manager where
+    // that is the only way to have the two minimised, restored and listed together:
+    // on Wayland, and under GNOME's window manager, which neither minimises a
+    // window that is not a normal one nor hides it with another. Elsewhere the
+    // windows stay apart, as the window managers there keep a transient in ways of
+    // their own that cross the window's own following of its owner. Called before
+    // the window is first shown.
+    virtual void tieToOwner(QWidget& window, QWidget& owner) = 0;
+
     // Opens the address in a new browser window without waiting for the page.
     // Returns false with a reason in `error` when no browser could be started.
     virtual bool openAddress(const QUrl& address, QString& error) = 0;

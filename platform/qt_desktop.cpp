@@ -9,12 +9,15 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace suujimikke {
 
@@ -85,6 +88,69 @@ void QtDesktop::keepOffTaskBar(QWidget& window)
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, xWindow, state, XCB_ATOM_ATOM, 32,
         uint32_t(skip.size()), skip.data());
     xcb_flush(connection);
+}
+
+namespace {
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, false, uint16_t(qstrlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return found;
+}
+
+// A window property's value as bytes, at most a few hundred.
+QByteArray propertyOf(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+{
+    const xcb_get_property_cookie_t cookie
+        = xcb_get_property(connection, false, window, property, type, 0, 64);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    QByteArray value;
+    if (reply && reply->type == type) {
+        value = QByteArray(
+            static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+    }
+    free(reply);
+    return value;
+}
+
+// Whether the X11 window manager is GNOME's (GNOME Shell, Mutter): its name on
+// the window it names in _NET_SUPPORTING_WM_CHECK.
+bool underGnomeWindowManager(xcb_connection_t* connection, xcb_window_t root)
+{
+    const QByteArray check
+        = propertyOf(connection, root, atomNamed(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() != sizeof(xcb_window_t))
+        return false;
+    xcb_window_t manager = 0;
+    std::memcpy(&manager, check.constData(), sizeof manager);
+    const QByteArray name = propertyOf(
+        connection, manager, atomNamed(connection, "_NET_WM_NAME"), atomNamed(connection, "UTF8_STRING"));
+    return name.startsWith("GNOME Shell") || name.startsWith("Mutter");
+}
+
+} // namespace
+
+void QtDesktop::tieToOwner(QWidget& window, QWidget& owner)
+{
+    const QString platform = QGuiApplication::platformName();
+    bool tie = platform.startsWith(QLatin1String("wayland"));
+    if (platform == QLatin1String("xcb")) {
+        if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            xcb_connection_t* connection = x11->connection();
+            const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+            tie = screen && underGnomeWindowManager(connection, screen->root);
+        }
+    }
+    if (!tie)
+        return;
+    // Qt writes the link when the window is mapped: WM_TRANSIENT_FOR on X11, the
+    // toplevel's parent on Wayland.
+    window.winId();
+    if (QWindow* parent = owner.windowHandle())
+        window.windowHandle()->setTransientParent(parent);
 }
 
 bool QtDesktop::openAddress(const QUrl& address, QString& error)

@@ -14,6 +14,7 @@ public:
     void beep() override;
     void keepAbove(QWidget& window) override;
     void keepOffTaskBar(QWidget& window) override;
+    void tieToOwner(QWidget& window, QWidget& owner) override;
     bool openAddress(const QUrl& address, QString& error) override;
     void reportFailure(QWidget* parent, const QString& message) override;
     void announce(QWidget& window, const QString& words) override;

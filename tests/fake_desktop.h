@@ -19,6 +19,10 @@ public:
         keptOffTaskBar << window.objectName()
                 + (window.isVisible() ? QStringLiteral(" (already shown)") : QString());
     }
+    void tieToOwner(QWidget& window, QWidget& owner) override
+    {
+        tied << window.objectName() + QStringLiteral(" to ") + owner.objectName();
+    }
     bool openAddress(const QUrl& address, QString& error) override
     {
         opened << address;
@@ -35,6 +39,7 @@ public:
     int beeps = 0;
     QStringList keptAbove;
     QStringList keptOffTaskBar;
+    QStringList tied;
     QList<QUrl> opened;
     QStringList failures;
     QStringList announcements;

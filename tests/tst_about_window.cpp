@@ -99,6 +99,8 @@ private slots:
     void hasNoTaskBarButton();
     void minimisedAndRestoredWithTheMainWindow_data();
     void minimisedAndRestoredWithTheMainWindow();
+    void isTiedToTheMainWindow();
+    void aClickOnTheMainWindowGivesTheKeyboardBack();
 
 private:
     QList<AboutWindow*> aboutWindows() const;
@@ -581,6 +583,36 @@ void TestAboutWindow::minimisedAndRestoredWithTheMainWindow()
     QVERIFY(!m_window->isEnabled());
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
     QVERIFY(aboutWindows().isEmpty());
+    QVERIFY(m_window->isEnabled());
+}
+
+// Where the window manager needs it, the about window is a transient of the main
+// window, so it hides, shows and lists the two together; no widget owns it, so it
+// never shares the main window's disabled state.
+void TestAboutWindow::isTiedToTheMainWindow()
+{
+    AboutWindow* about = openAbout();
+    QVERIFY(about);
+    QCOMPARE(m_desktop->tied, QStringList { QStringLiteral("Form2 to Form1") });
+    QVERIFY(!about->parentWidget());
+    QVERIFY(about->isEnabled());
+}
+
+// A click on the main window gives it the keyboard under most window managers; the
+// keyboard comes back to the about window, so Enter still closes it, and the main
+// window still takes no input.
+void TestAboutWindow::aClickOnTheMainWindowGivesTheKeyboardBack()
+{
+    QPointer<AboutWindow> about = openAbout();
+    QVERIFY(about);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(100, 300));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), about->windowHandle());
+    QVERIFY(!m_window->isEnabled());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+    flushDeletes();
+    QVERIFY(about.isNull());
     QVERIFY(m_window->isEnabled());
 }
 
