@@ -43,6 +43,7 @@ public:
     void keepOffTaskBar(QWidget&) override { }
     bool openAddress(const QUrl&, QString&) override { return false; }
     void announce(QWidget&, const QString&) override { }
+    void tieToOwner(QWidget&, QWidget&) override { }
     void reportFailure(QWidget*, const QString& message) override
     {
         if (reportRunsOut)
