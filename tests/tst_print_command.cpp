@@ -2,6 +2,8 @@
 // chosen: the PDF it writes is read back with poppler's tools, page by page. What
 // the file system refuses it is shown through limits set in the child process.
 
+#include "address_sanitizer.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
