@@ -1125,7 +1125,6 @@ void TestHelpAndPrinting::printDialogRefusesWhatTheFileCannotBe()
     });
     timer.start();
     QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
-    QTest::qWait(50);
     timer.stop();
     {
         const std::lock_guard<std::mutex> held(lock);
