@@ -179,7 +179,10 @@ int fontSteps(int argc, char* argv[])
     // with the system's whole font list.
     drawText(QApplication::font(), QString::fromUtf8(main_layout::kInfoCaption));
     steps.end("fonts: own font list's database + menu caption");
-    drawText(brushFont(main_layout::kTabFontPoints, false), QStringLiteral("壱弐参四五"));
+    QString tabCaptions;
+    for (int card = 1; card <= kCardCount; ++card)
+        tabCaptions += QString::fromUtf8(CardCaption(card));
+    drawText(brushFont(main_layout::kTabFontPoints, false), tabCaptions);
     steps.end("fonts: brush font, tab captions");
     drawText(brushFont(main_layout::kButtonFontPoints, false), QStringLiteral("終了戻る探索"));
     steps.end("fonts: brush font, command captions");

@@ -3,7 +3,6 @@
 // so a number stands on exactly the cards whose weights add up to it.
 #pragma once
 
-#include <array>
 #include <vector>
 
 namespace suujimikke {
@@ -17,13 +16,15 @@ constexpr int CardWeight(int card)
     return 1 << (card - 1);
 }
 
-// The name of card k, in UTF-8: the tab of the screen's card, the heading of a
-// printed one. The old formal numerals for one to three, then the plain ones.
-inline constexpr std::array<const char*, kLargestDeck> kCardCaptions { "壱", "弐", "参", "四", "五", "六",
-    "七" };
-// How each name reads, in kana, for a child who cannot read the numerals yet.
-inline constexpr std::array<const char*, kLargestDeck> kCardReadings { "いち", "に", "さん", "よん", "ご",
-    "ろく", "なな" };
+// The name of card k (1 to 7), in UTF-8: the tab of the screen's card, the heading
+// of a printed one. The old formal numerals for one to three, then the plain ones:
+// 壱 弐 参 四 五 六 七. Every text that names a card takes its name from here; an
+// empty string for a card that does not exist.
+const char* CardCaption(int card);
+
+// How the name of card k reads, in kana, for a child who cannot read the numerals
+// yet: いち に さん よん ご ろく なな. Empty for a card that does not exist.
+const char* CardReading(int card);
 
 constexpr bool IsDeckSize(int cardCount)
 {
@@ -36,12 +37,23 @@ constexpr int DeckLargestNumber(int cardCount)
     return (1 << cardCount) - 1;
 }
 
+// How many numbers each card of a deck of n cards holds, half of the deck's
+// numbers: 16, 32 or 64.
+constexpr int DeckNumbersPerCard(int cardCount)
+{
+    return 1 << (cardCount - 1);
+}
+
 // The numbers of card k (1 to n) of a deck of n cards, ascending: half of the
 // deck's numbers, 16, 32 or 64. Empty for a card or deck size that does not exist.
 std::vector<int> DeckCardNumbers(int cardCount, int card);
 
-// The weights that add up to a number, smallest first: 21 gives 1, 4 and 16.
-// Empty for a number below 1.
+// The cards a number stands on, smallest first: 21 is on cards 1, 3 and 5. Empty
+// for a number below 1.
+std::vector<int> CardsOf(int number);
+
+// The weights that add up to a number, smallest first: 21 gives 1, 4 and 16, the
+// weights of its cards. Empty for a number below 1.
 std::vector<int> WeightsOf(int number);
 
 } // namespace suujimikke

@@ -14,9 +14,9 @@ CardNumbers CardNumbersOf(int card)
 
 int CardCellNumber(int card, int row, int column)
 {
-    if (row < 1 || row > 4 || column < 1 || column > 4)
+    if (row < 1 || row > kCardGridSide || column < 1 || column > kCardGridSide)
         return 0;
-    return CardNumbersOf(card)[static_cast<std::size_t>((row - 1) * 4 + (column - 1))];
+    return CardNumbersOf(card)[static_cast<std::size_t>((row - 1) * kCardGridSide + (column - 1))];
 }
 
 ResultCode DeduceResult(const AnswerSet& answers)

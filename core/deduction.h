@@ -13,17 +13,25 @@ namespace suujimikke {
 
 enum class AnswerState { Unanswered, Present, Absent };
 
+// The screen's deck: five cards of sixteen numbers each, which find 1 to 31. Every
+// text and table of the windows that counts the cards or their numbers counts them
+// from here. The printer takes the same deck as the smallest of its own.
+inline constexpr int kCardCount = 5;
+inline constexpr int kNumbersPerCard = DeckNumbersPerCard(kCardCount);
+inline constexpr int kLargestNumber = DeckLargestNumber(kCardCount);
+static_assert(IsDeckSize(kCardCount));
+
+// Each card's numbers stand in a square grid, 4 x 4.
+inline constexpr int kCardGridSide = 4;
+static_assert(kCardGridSide * kCardGridSide == kNumbersPerCard);
+
 // Names one result picture: 1 to 31 for a deduced number, kStartingCode for the
 // starting picture (shown by the reset only) and kErrorCode for the error picture.
 using ResultCode = std::int16_t;
-using AnswerSet = std::array<AnswerState, 5>;
+using AnswerSet = std::array<AnswerState, kCardCount>;
 
 inline constexpr ResultCode kStartingCode = 100;
 inline constexpr ResultCode kErrorCode = 101;
-
-inline constexpr int kCardCount = 5;
-inline constexpr int kNumbersPerCard = 16;
-inline constexpr int kLargestNumber = 31;
 
 using CardNumbers = std::array<int, kNumbersPerCard>;
 
@@ -31,7 +39,7 @@ using CardNumbers = std::array<int, kNumbersPerCard>;
 // the order of its 4 x 4 grid read row by row.
 CardNumbers CardNumbersOf(int card);
 
-// The number in row and column (each 1 to 4) of card k.
+// The number in row and column (each 1 to kCardGridSide) of card k.
 int CardCellNumber(int card, int row, int column);
 
 // The first unanswered card ends the deduction with the error code, so one search

@@ -3,20 +3,14 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 namespace suujimikke {
 
 inline constexpr const char* kPlayRulesHeading = "あそびかた";
 
-inline constexpr std::array<const char*, 5> kPlayRulesSteps {
-    "1 から 31 までの かずを ひとつ、こころの なかで きめてね。"
-    "たとえば、じぶんの としや、たんじょうびの ひにち。",
-    "したの 「壱（いち）」「弐（に）」「参（さん）」「四（よん）」「五（ご）」を おして、"
-    "カードを 1まいずつ みてね。",
-    "きめた かずが カードに あったら 「ある」、なかったら 「ない」を おしてね。",
-    "5まい ぜんぶ こたえたら 「探索（たんさく）」を おしてね。"
-    "きめた かずが みぎうえに でるよ。",
-    "もういちど あそぶ ときは 「戻る（もどる）」を おしてね。",
-};
+// The steps, one a list item. They count the screen's cards and name its tabs from
+// core/deduction.h: "1 から 31 までの かずを ひとつ…", "したの 「壱（いち）」…".
+std::array<std::string, 5> PlayRulesSteps();
 
 } // namespace suujimikke

@@ -47,8 +47,8 @@ QString cell(const QString& text)
 QString howToPlay()
 {
     QString steps;
-    for (const char* step : kPlayRulesSteps)
-        steps += QStringLiteral("<li>%1</li>").arg(QString::fromUtf8(step));
+    for (const std::string& step : PlayRulesSteps())
+        steps += QStringLiteral("<li>%1</li>").arg(QString::fromStdString(step));
     return kHeading.arg(QString::fromUtf8(kPlayRulesHeading)) + QStringLiteral("<ol>%1</ol>").arg(steps);
 }
 
@@ -65,46 +65,59 @@ QString howToPlayByKeys()
             "おすと、「戻る（もどる）」、「探索（たんさく）」、「終了（しゅうりょう）」、"
             "その カードの 「ある」の じゅんに いくよ。「ない」へは みぎの やじるしキーで いくよ。"
             "スペースキーで こたえてね。</p>"
-            "<p>5まい こたえたら 「探索」で スペースキーを おしてね。みつけた かずを よみあげるよ。"
+            "<p>%1まい こたえたら 「探索」で スペースキーを おしてね。みつけた かずを よみあげるよ。"
             "みつからない ときは、なにを みなおすか いうよ。</p>"
             "<p>「戻る」で スペースキーを おすと、こたえが ぜんぶ きえるよ。"
-            "この まどは F1 キーで ひらいて、Esc キーで とじるよ。</p>");
+            "この まどは F1 キーで ひらいて、Esc キーで とじるよ。</p>")
+              .arg(kCardCount);
 }
 
 QString whyItWorks()
 {
     QStringList captions;
     QStringList smallest;
-    for (int card = 1; card <= 5; ++card) {
-        captions << cell(QString::fromUtf8(kCardCaptions[std::size_t(card - 1)]));
+    QStringList weights;
+    for (int card = 1; card <= kCardCount; ++card) {
+        captions << cell(QString::fromUtf8(CardCaption(card)));
         smallest << cell(QString::number(CardWeight(card)));
+        weights << QString::number(CardWeight(card));
+    }
+    // The worked example: 13 is on 壱, 参 and 四, 1 + 4 + 8.
+    constexpr int kExample = 13;
+    QStringList onCards;
+    QStringList added;
+    for (int card : CardsOf(kExample)) {
+        onCards << QString::fromUtf8(CardCaption(card));
+        added << QString::number(CardWeight(card));
     }
     return kHeading.arg(QStringLiteral("どうして あたるの？（たねあかし）"))
-        + QStringLiteral(
-            "<p>どの カードも、いちばん はじめの かずを みてね。"
-            "それが その カードで いちばん ちいさい かずだよ。</p>"
-            "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">"
-            "<tr><td>カード</td>%1</tr><tr><td>いちばん ちいさい かず</td>%2</tr></table>"
-            "<p>「ある」と こたえた カードの いちばん ちいさい かずを ぜんぶ たすと、"
-            "きめた かずに なるんだ。</p>"
-            "<p>たとえば 13 は 壱 と 参 と 四 に あるよ。1 + 4 + 8 で 13。</p>"
-            "<p>1、2、4、8、16 から いくつか えらんで たせば、1 から 31 までの どの かずも つくれるよ。"
-            "つくりかたは ひとつだけ。だから カードは まちがえないんだ。</p>")
-              .arg(captions.join(QString()), smallest.join(QString()));
+        + QStringLiteral("<p>どの カードも、いちばん はじめの かずを みてね。"
+                         "それが その カードで いちばん ちいさい かずだよ。</p>"
+                         "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">"
+                         "<tr><td>カード</td>%1</tr><tr><td>いちばん ちいさい かず</td>%2</tr></table>"
+                         "<p>「ある」と こたえた カードの いちばん ちいさい かずを ぜんぶ たすと、"
+                         "きめた かずに なるんだ。</p>")
+              .arg(captions.join(QString()), smallest.join(QString()))
+        + QStringLiteral("<p>たとえば %1 は %2 に あるよ。%3 で %1。</p>")
+              .arg(QString::number(kExample), onCards.join(QStringLiteral(" と ")),
+                  added.join(QStringLiteral(" + ")))
+        + QStringLiteral("<p>%1 から いくつか えらんで たせば、1 から %2 までの どの かずも つくれるよ。"
+                         "つくりかたは ひとつだけ。だから カードは まちがえないんだ。</p>")
+              .arg(weights.join(QStringLiteral("、")), QString::number(kLargestNumber));
 }
 
 QStringList cardsNamed(const QList<int>& cards)
 {
     QStringList names;
     for (int card : cards)
-        names << QString::fromUtf8(kCardCaptions[std::size_t(card - 1)]);
+        names << QString::fromUtf8(CardCaption(card));
     return names;
 }
 
 QList<int> cardsAnswered(const AnswerSet& answers, AnswerState state)
 {
     QList<int> cards;
-    for (int card = 1; card <= 5; ++card) {
+    for (int card = 1; card <= kCardCount; ++card) {
         if (answers[std::size_t(card - 1)] == state)
             cards << card;
     }
@@ -117,9 +130,9 @@ QString answerTable(const AnswerSet& answers, bool withDigits)
     QStringList captions;
     QStringList given;
     QStringList digits;
-    for (int card = 5; card >= 1; --card) {
+    for (int card = kCardCount; card >= 1; --card) {
         const AnswerState answer = answers[std::size_t(card - 1)];
-        captions << cell(QString::fromUtf8(kCardCaptions[std::size_t(card - 1)]));
+        captions << cell(QString::fromUtf8(CardCaption(card)));
         given << cell(answer == AnswerState::Present ? QStringLiteral("ある")
                 : answer == AnswerState::Absent      ? QStringLiteral("ない")
                                                      : QStringLiteral("まだ"));
@@ -140,9 +153,10 @@ QString whatToCheck(ResultCode code, const AnswerSet& answers)
     const QList<int> unanswered = cardsAnswered(answers, AnswerState::Unanswered);
     const QString advice = unanswered.isEmpty()
         ? QStringLiteral(
-              "<p>ぜんぶの カードが 「ない」に なって いるよ。きめた かずは 1 から 31 までの どれかに "
+              "<p>ぜんぶの カードが 「ない」に なって いるよ。きめた かずは 1 から %1 までの どれかに "
               "してね。"
               "それから カードを 1まいずつ もういちど みて、その かずが あったら 「ある」を おしてね。</p>")
+              .arg(kLargestNumber)
         : QStringLiteral("<p>まだ こたえて いない カードが あるよ：%1。"
                          "ぜんぶの カードに 「ある」か 「ない」を おしてから、「探索」を おしてね。</p>")
               .arg(cardsNamed(unanswered).join(QStringLiteral("、")));
@@ -171,8 +185,9 @@ QString lastResult(ResultCode code, const AnswerSet& answers)
         QString explanation = unanswered.isEmpty()
             ? QStringLiteral(
                   "<p>「ある」が ひとつも ないと、たしざんは 0。0 は どの カードにも ない かずだよ。"
-                  "1 から 31 までの かずは、かならず どれかの カードに あるよ。"
+                  "1 から %1 までの かずは、かならず どれかの カードに あるよ。"
                   "カードを 1まいずつ もういちど みてね。</p>")
+                  .arg(kLargestNumber)
             : QStringLiteral("<p>%1 の カードに まだ こたえて いないから、かずが きまらないよ。"
                              "ぜんぶ こたえてから 「探索」を おしてね。</p>")
                   .arg(cardsNamed(unanswered).join(QStringLiteral("、")));
@@ -186,10 +201,11 @@ QString lastResult(ResultCode code, const AnswerSet& answers)
             + QStringLiteral("<p>「探索」で かずが みつかると、ここに その かずの たしざんが でるよ。</p>");
     }
     QString binary;
-    for (int card = 5; card >= 1; --card)
+    for (int card = kCardCount; card >= 1; --card)
         binary += (code & CardWeight(card)) != 0 ? QLatin1Char('1') : QLatin1Char('0');
     return heading + kSum.arg(QStringLiteral("%1 = %2").arg(code).arg(weights.join(QStringLiteral(" + "))))
-        + QStringLiteral("<p>「ある」を 1、「ない」を 0 に して、五 から 壱 へ ならべてみよう。</p>")
+        + QStringLiteral("<p>「ある」を 1、「ない」を 0 に して、%1 から %2 へ ならべてみよう。</p>")
+              .arg(QString::fromUtf8(CardCaption(kCardCount)), QString::fromUtf8(CardCaption(1)))
         + answerTable(answers, true)
         + QStringLiteral("<p>%1 は、%2 を 0 と 1 だけで かいた かず（2しんすう）だよ。</p>")
               .arg(binary)

@@ -14,7 +14,7 @@ class AnswerFrame : public PlainFrame
 {
     Q_OBJECT
 public:
-    // `card` is 1 to 5; the frame takes its place and the buttons' from our layout
+    // `card` is 1 to kCardCount; the frame takes its place and the buttons' from our layout
     // table in main_window_layout.h.
     AnswerFrame(QWidget* page, int card);
 

@@ -43,7 +43,7 @@ QString cardDescription(int card)
     for (int number : CardNumbersOf(card))
         numbers << QString::number(number);
     return QStringLiteral("%1の カード: %2")
-        .arg(QString::fromUtf8(kCardReadings[std::size_t(card - 1)]), numbers.join(QStringLiteral("、")));
+        .arg(QString::fromUtf8(CardReading(card)), numbers.join(QStringLiteral("、")));
 }
 
 QString resultDescription(ResultCode code)
@@ -60,16 +60,17 @@ QString searchAnnouncement(ResultCode code, const AnswerSet& answers)
     if (code != kErrorCode)
         return QString::number(code);
     QStringList unanswered;
-    for (std::size_t card = 0; card < answers.size(); ++card) {
-        if (answers[card] == AnswerState::Unanswered)
-            unanswered << QString::fromUtf8(kCardReadings[card]);
+    for (int card = 1; card <= kCardCount; ++card) {
+        if (answers[std::size_t(card - 1)] == AnswerState::Unanswered)
+            unanswered << QString::fromUtf8(CardReading(card));
     }
     if (!unanswered.isEmpty()) {
         return QStringLiteral("みつからなかったよ。まだ こたえて いない カードが あるよ: %1。")
             .arg(unanswered.join(QStringLiteral("、")));
     }
     return QStringLiteral("みつからなかったよ。ぜんぶ 「ない」に なって いるよ。"
-                          "きめた かずが 1 から 31 の あいだか、カードを もういちど よく みてね。");
+                          "きめた かずが 1 から %1 の あいだか、カードを もういちど よく みてね。")
+        .arg(kLargestNumber);
 }
 
 MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
@@ -106,8 +107,8 @@ MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
     m_cardTabs->tabBar()->setFont(brushFont(kTabFontPoints, false));
     m_cardTabs->setAccessibleName(QString::fromUtf8(kTabsSpoken));
     m_cardTabs->setAccessibleDescription(QString::fromUtf8(kTabToolTipSpoken));
-    for (int tab = 0; tab < 5; ++tab) {
-        m_cardTabs->addPage(QString::fromUtf8(kCardCaptions[tab]));
+    for (int tab = 0; tab < kCardCount; ++tab) {
+        m_cardTabs->addPage(QString::fromUtf8(CardCaption(tab + 1)));
         m_cardTabs->tabBar()->setTabTextColor(tab, toQColor(kTabCaptionColour));
         m_cardTabs->tabBar()->setAccessibleTabName(tab, cardDescription(tab + 1));
         buildCardPage(tab);
@@ -143,8 +144,10 @@ void MainWindow::showCardPictures(int tab)
     // only for the first card.
     if (tab < 0 || tab >= int(m_cells.size()) || !m_cells[tab][0]->pixmap().isNull())
         return;
-    for (int i = 0; i < 16; ++i)
-        m_cells[tab][i]->setPixmap(pictures::numberPicture(CardCellNumber(tab + 1, i / 4 + 1, i % 4 + 1)));
+    for (int i = 0; i < kNumbersPerCard; ++i) {
+        m_cells[tab][i]->setPixmap(
+            pictures::numberPicture(CardCellNumber(tab + 1, i / kCardGridSide + 1, i % kCardGridSide + 1)));
+    }
 }
 
 void MainWindow::buildCardPage(int tab)
@@ -159,9 +162,9 @@ void MainWindow::buildCardPage(int tab)
     auto* grid = new PlainFrame(
         m_cardPanels[tab], QStringLiteral("Frame7") + index, kGridPanel, toQColor(kGridPanelBackground));
     const QColor buttonFace = toQColor(kSystemButtonFace);
-    for (int i = 0; i < 16; ++i) {
-        const int row = i / 4;
-        const int column = i % 4;
+    for (int i = 0; i < kNumbersPerCard; ++i) {
+        const int row = i / kCardGridSide;
+        const int column = i % kCardGridSide;
         auto* cell = new PictureBox(grid, QString::fromUtf8(kCellNames[tab][i]),
             { kCellEdges[column], kCellEdges[row], kCellSize, kCellSize }, buttonFace,
             PictureBox::Border::Sunken);

@@ -89,9 +89,9 @@ private:
 
     Desktop& m_desktop;
     TabControl* m_cardTabs = nullptr;
-    std::array<PictureBox*, 5> m_cardPanels {};
-    std::array<std::array<PictureBox*, 16>, 5> m_cells {};
-    std::array<AnswerFrame*, 5> m_answerFrames {};
+    std::array<PictureBox*, kCardCount> m_cardPanels {};
+    std::array<std::array<PictureBox*, kNumbersPerCard>, kCardCount> m_cells {};
+    std::array<AnswerFrame*, kCardCount> m_answerFrames {};
     PictureBox* m_resultBox = nullptr;
     QPushButton* m_quitButton = nullptr;
     QPushButton* m_resetButton = nullptr;

@@ -4,6 +4,7 @@
 // kept exactly as they are: tests, screen readers and this table find controls by them.
 #pragma once
 
+#include "core/deduction.h"
 #include "widgets/units.h"
 
 #include <array>
@@ -29,10 +30,13 @@ inline constexpr QPoint kLine2To { 0, 15 };
 inline constexpr TwipsRect kTabControl { 0, 0, 7125, 8655 };
 inline constexpr int kTabHeight = 900;
 inline constexpr int kTabLargestWidth = 1410;
-// The tabs' captions are the cards' names, kCardCaptions of core/decks.h.
+// The tabs' captions are the cards' names, CardCaption() of core/decks.h.
 inline constexpr double kTabFontPoints = 36;
 inline constexpr LayoutColour kTabCaptionColour = 0x00004000;
 inline constexpr LayoutColour kTabBackground = 0x00C0C0C0;
+// The tool tip names the first card and the last, as kTabToolTipSpoken does: the
+// original's words, kept whole here rather than put together from the cards' names.
+static_assert(kCardCount == 5, "the tab tool tips name the cards 壱 to 五");
 inline constexpr char kTabToolTip[] = "壱～五のカードに含まれている該当番号を確認する。";
 
 // Page panel Picture13(i) and grid panel Frame7(i), alike on every page.
@@ -43,10 +47,10 @@ inline constexpr LayoutColour kGridPanelBackground = 0x00008000;
 
 // The 4 x 4 cells of a grid panel; neighbours overlap by one pixel.
 inline constexpr int kCellSize = 1575;
-inline constexpr std::array<int, 4> kCellEdges { 120, 1680, 3240, 4800 };
+inline constexpr std::array<int, kCardGridSide> kCellEdges { 120, 1680, 3240, 4800 };
 
 // Cell names by card, row by row from the top, left to right.
-inline constexpr std::array<std::array<const char*, 16>, 5> kCellNames { {
+inline constexpr std::array<std::array<const char*, kNumbersPerCard>, kCardCount> kCellNames { {
     { "Picture14(0)", "Picture7", "Picture8", "Picture15", "Picture16", "Picture17", "Picture18", "Picture19",
         "Picture20", "Picture21", "Picture22", "Picture27", "Picture24", "Picture25", "Picture26",
         "Picture1" },
@@ -73,7 +77,7 @@ struct AnswerPairLayout
     QPoint absentPlace; // "ない", in the frame
 };
 
-inline constexpr std::array<AnswerPairLayout, 5> kAnswerPairs { {
+inline constexpr std::array<AnswerPairLayout, kCardCount> kAnswerPairs { {
     { "Frame2", { 1200, 7080, 5175, 615 }, { 720, 0 }, { 2520, 0 } },
     { "Frame3", { 1080, 6960, 4935, 735 }, { 840, 120 }, { 2640, 120 } },
     { "Frame5", { 1680, 6960, 3975, 735 }, { 240, 120 }, { 2040, 120 } },

@@ -1,5 +1,7 @@
 #include "pictures/built_in_pictures.h"
 
+#include "core/deduction.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmapCache>
@@ -46,7 +48,7 @@ QPoint cursorHotspot(const QByteArray& cur)
 
 QPixmap numberPicture(int number)
 {
-    if (number < 1 || number > 31)
+    if (number < 1 || number > kLargestNumber)
         return {};
     return gifPicture(QStringLiteral("number-%1").arg(number));
 }

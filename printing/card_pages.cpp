@@ -169,11 +169,11 @@ void paintHeading(QPainter& painter, const QRectF& band, int cardCount, int card
     drawArea(painter, tab, inks, line, inks.tab);
     painter.setPen(inks.caption);
     painter.setFont(ofPixelSize(brushFont(12, false), height * 0.72));
-    painter.drawText(tab, Qt::AlignCenter, cardCaption(card));
+    painter.drawText(tab, Qt::AlignCenter, QString::fromUtf8(CardCaption(card)));
 
     const QRectF rest = band.adjusted(tab.width() + height * 0.25, 0, 0, 0);
     painter.setFont(ofPixelSize(gothicFont(12), height * 0.5));
-    painter.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter, cardReading(card));
+    painter.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(CardReading(card)));
     painter.setFont(ofPixelSize(gothicFont(12), height * 0.4));
     painter.drawText(
         rest, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("1〜%1").arg(DeckLargestNumber(cardCount)));
@@ -235,7 +235,7 @@ void paintDotCard(QPainter& painter, const QRectF& place, int cardCount, int car
     const QRectF field = area.field.adjusted(inset, inset, -inset, -inset);
     drawArea(painter, area.field, inks, line, inks.cell);
 
-    const int fullest = 1 << (cardCount - 1);
+    const int fullest = CardWeight(cardCount);
     const QSize fullestGrid = gridFor(fullest, field.size());
     const qreal pitch = std::min(field.width() / fullestGrid.width(), field.height() / fullestGrid.height());
     const int dots = CardWeight(card);
@@ -324,12 +324,8 @@ int exampleNumber(int cardCount)
 QString cardsOf(int number)
 {
     QStringList cards;
-    for (int weight : WeightsOf(number)) {
-        int card = 1;
-        while (CardWeight(card) != weight)
-            ++card;
-        cards << QStringLiteral("「%1」").arg(cardCaption(card));
-    }
+    for (int card : CardsOf(number))
+        cards << QStringLiteral("「%1」").arg(QString::fromUtf8(CardCaption(card)));
     return cards.join(QStringLiteral("・"));
 }
 
@@ -341,14 +337,24 @@ QString sumOf(int number)
     return weights.join(QStringLiteral(" + "));
 }
 
+// The weights of the first cards, as the pages write them in a sentence: "1、2、4、8".
+QString weightsOfFirst(int cards)
+{
+    QStringList weights;
+    for (int card = 1; card <= cards; ++card)
+        weights << QString::number(CardWeight(card));
+    return weights.join(QStringLiteral("、"));
+}
+
 QString cardTable(int cardCount, const QString& second)
 {
     QStringList captions;
     QStringList readings;
     QStringList weights;
     for (int card = 1; card <= cardCount; ++card) {
-        captions << QStringLiteral("<td align=\"center\">&nbsp;%1&nbsp;</td>").arg(cardCaption(card));
-        readings << QStringLiteral("<td align=\"center\">%1</td>").arg(cardReading(card));
+        captions << QStringLiteral("<td align=\"center\">&nbsp;%1&nbsp;</td>")
+                        .arg(QString::fromUtf8(CardCaption(card)));
+        readings << QStringLiteral("<td align=\"center\">%1</td>").arg(QString::fromUtf8(CardReading(card)));
         weights << QStringLiteral("<td align=\"center\">&nbsp;%1&nbsp;</td>").arg(CardWeight(card));
     }
     return QStringLiteral(
@@ -388,7 +394,7 @@ QString performerNotes(int cardCount, const QString& heading)
         "<p>合計が 0 のとき（どのカードも「ない」）は、あいての 数が 1 から %3 の 中に ないか、"
         "どこかで 答えが ちがって います。数を たしかめて、もう いちど はじめから 聞きましょう。</p>"
         "<h2 style=\"color:%1\">なぜ 当たるのか</h2>"
-        "<p>どの 数も、1、2、4、8、16…の 中から いくつかを 一回ずつ えらんで 足す やり方が、"
+        "<p>どの 数も、%9…の 中から いくつかを 一回ずつ えらんで 足す やり方が、"
         "ちょうど 一通り あります（2 進（しん）数）。"
         "それぞれの カードには、その 足し算に 自分の 左上の 数を つかう 数だけが 書いて あります。"
         "だから「ある」の カードの 左上の 数を 足すと、あいての 数に もどるのです。</p>"
@@ -405,7 +411,7 @@ QString performerNotes(int cardCount, const QString& heading)
         .arg(largest)
         .arg(cardTable(cardCount, QStringLiteral("左上の数")))
         .arg(example)
-        .arg(cardsOf(example), sumOf(example), binaryDigits(example, cardCount));
+        .arg(cardsOf(example), sumOf(example), binaryDigits(example, cardCount), weightsOfFirst(cardCount));
 }
 
 QString dotNotes(int cardCount, const QString& heading)
@@ -415,10 +421,18 @@ QString dotNotes(int cardCount, const QString& heading)
     QStringList fromLargest;
     for (int card = cardCount; card >= 1; --card)
         fromLargest << QString::number(CardWeight(card));
+    // The doubling begun, whatever the deck: the first four cards' dots, then the
+    // first three cards by name, "壱（いち）は 1、弐（に）は 2、参（さん）は 4".
+    QStringList named;
+    for (int card = 1; card <= 3; ++card) {
+        named << QStringLiteral("%1（%2）は %3")
+                     .arg(QString::fromUtf8(CardCaption(card)), QString::fromUtf8(CardReading(card)))
+                     .arg(CardWeight(card));
+    }
     return QStringLiteral(
         "<h1 style=\"color:%1\">点の カードで 2 進（しん）数</h1>"
-        "<p>%2 まいの カードの 点は 1、2、4、8…と、一まいごとに 2 ばいに なります。"
-        "数の カードと 同じく、壱（いち）は 1、弐（に）は 2、参（さん）は 4…です。</p>"
+        "<p>%2 まいの カードの 点は %10…と、一まいごとに 2 ばいに なります。"
+        "数の カードと 同じく、%11…です。</p>"
         "%3"
         "<h2 style=\"color:%1\">つかい方</h2>"
         "<ol>"
@@ -440,7 +454,8 @@ QString dotNotes(int cardCount, const QString& heading)
         .arg(fromLargest.join(QStringLiteral("・")))
         .arg(largest)
         .arg(example)
-        .arg(cardsOf(example), sumOf(example), binaryDigits(example, cardCount));
+        .arg(cardsOf(example), sumOf(example), binaryDigits(example, cardCount), weightsOfFirst(4),
+            named.join(QStringLiteral("、")));
 }
 
 // The colour of the headings of the pages after the cards: the captions' own.
@@ -479,8 +494,8 @@ void paintNotes(QPainter& painter, const QRectF& page, const CardPrintChoices& c
 void paintRules(QPainter& painter, const QRectF& page, const CardPrintChoices& choices)
 {
     QString steps;
-    for (const char* step : kPlayRulesSteps)
-        steps += QStringLiteral("<li style=\"margin-bottom:12px\">%1</li>").arg(QString::fromUtf8(step));
+    for (const std::string& step : PlayRulesSteps())
+        steps += QStringLiteral("<li style=\"margin-bottom:12px\">%1</li>").arg(QString::fromStdString(step));
     paintText(painter, page,
         QStringLiteral("<h1 style=\"color:%1\">%2</h1><ol>%3</ol>")
             .arg(headingColour(choices), QString::fromUtf8(kPlayRulesHeading), steps),
@@ -540,7 +555,7 @@ void paintAnswerKey(QPainter& painter, const QRectF& page, const CardPrintChoice
             QStringList cells { row == 0 ? QStringLiteral("数") : QString::number(number) };
             for (int card = cards; card >= 1; --card) {
                 const bool on = row == 0 || (number & CardWeight(card)) != 0;
-                cells << (on ? cardCaption(card) : QString());
+                cells << (on ? QString::fromUtf8(CardCaption(card)) : QString());
             }
             cells << (row == 0 ? QStringLiteral("2しん数") : binaryDigits(number, cards));
             qreal x = left;
@@ -630,20 +645,6 @@ bool isLayout(int cardsPerSheet)
 
 } // namespace
 
-QString cardCaption(int card)
-{
-    if (card < 1 || card > int(kCardCaptions.size()))
-        return {};
-    return QString::fromUtf8(kCardCaptions[std::size_t(card - 1)]);
-}
-
-QString cardReading(int card)
-{
-    if (card < 1 || card > int(kCardReadings.size()))
-        return {};
-    return QString::fromUtf8(kCardReadings[std::size_t(card - 1)]);
-}
-
 QList<QPageSize::PageSizeId> cardPapers()
 {
     return { QPageSize::A4, QPageSize::JisB5, QPageSize::JisB4, QPageSize::A3, QPageSize::Letter };
@@ -708,8 +709,12 @@ void preparePages(QPagedPaintDevice& device, const CardPrintChoices& choices)
 QString paintCardPages(
     QPagedPaintDevice& device, const CardPrintChoices& choices, const SheetPainted& painted)
 {
-    if (!IsDeckSize(choices.cardCount))
-        return QStringLiteral("カードの枚数は 5、6、7 のどれかです。");
+    if (!IsDeckSize(choices.cardCount)) {
+        QStringList sets;
+        for (int cards = kSmallestDeck; cards <= kLargestDeck; ++cards)
+            sets << QString::number(cards);
+        return QStringLiteral("カードの枚数は %1 のどれかです。").arg(sets.join(QStringLiteral("、")));
+    }
     if (!isLayout(choices.cardsPerSheet))
         return QStringLiteral("一枚の紙に並べるカードは 1、2、4 枚のどれかです。");
     const std::vector<int> order = sheetOrder(choices);

@@ -17,10 +17,6 @@ class QPagedPaintDevice;
 
 namespace suujimikke {
 
-// Caption of card k: 壱 弐 参 四 五 六 七; its reading in kana: いち, に, さん...
-QString cardCaption(int card);
-QString cardReading(int card);
-
 // The papers the cards are laid out for, in the order the dialog offers them, and
 // the name each has there and on the command line: B4 and B5 are the Japanese
 // (JIS) sizes that schools use, 257 x 364 and 182 x 257 mm.

@@ -4,6 +4,8 @@
 // The dialog's tab and the command line both give one.
 #pragma once
 
+#include "core/deduction.h"
+
 #include <QPageSize>
 
 namespace suujimikke {
@@ -16,7 +18,7 @@ enum class CardColours {
 
 struct CardPrintChoices
 {
-    int cardCount = 5; // 5, 6 or 7: the numbers 1 to 31, 63 or 127
+    int cardCount = kCardCount; // 5, 6 or 7: the numbers 1 to 31, 63 or 127; first the screen's five
     bool dotCards = false; // card k shows 2^(k-1) dots instead of its numbers
     CardColours colours = CardColours::Screen;
     QPageSize paper = QPageSize(QPageSize::A4);

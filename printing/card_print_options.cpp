@@ -1,5 +1,6 @@
 #include "printing/card_print_options.h"
 
+#include "core/decks.h"
 #include "printing/card_pages.h"
 
 #include <QButtonGroup>
@@ -14,14 +15,22 @@ namespace suujimikke {
 
 namespace {
 
-QButtonGroup* addChoices(QWidget* owner, QFormLayout* form, const QString& label,
-    const std::initializer_list<std::tuple<const char*, QString, int>>& choices, int shown)
+// One button of a row: its object name, its words and its id in the group.
+struct Choice
+{
+    QString name;
+    QString text;
+    int id;
+};
+
+QButtonGroup* addChoices(
+    QWidget* owner, QFormLayout* form, const QString& label, const QList<Choice>& choices, int shown)
 {
     auto* group = new QButtonGroup(owner);
     auto* row = new QHBoxLayout;
     for (const auto& [name, text, id] : choices) {
         auto* button = new QRadioButton(text);
-        button->setObjectName(QLatin1String(name));
+        button->setObjectName(name);
         group->addButton(button, id);
         row->addWidget(button);
         button->setChecked(id == shown);
@@ -39,18 +48,22 @@ CardPrintOptions::CardPrintOptions(const CardPrintChoices& shown, QWidget* paren
     setWindowTitle(QStringLiteral("カード"));
 
     auto* form = new QFormLayout(this);
-    m_set = addChoices(this, form, QStringLiteral("カードの組:"),
-        { { "cards5", QStringLiteral("5 枚 (1〜31)"), 5 }, { "cards6", QStringLiteral("6 枚 (1〜63)"), 6 },
-            { "cards7", QStringLiteral("7 枚 (1〜127)"), 7 } },
-        shown.cardCount);
+    // "cards5", 「5 枚 (1〜31)」 and so on for each set that can be printed.
+    QList<Choice> sets;
+    for (int cards = kSmallestDeck; cards <= kLargestDeck; ++cards) {
+        sets << Choice { QStringLiteral("cards%1").arg(cards),
+            QStringLiteral("%1 枚 (1〜%2)").arg(cards).arg(DeckLargestNumber(cards)), cards };
+    }
+    m_set = addChoices(this, form, QStringLiteral("カードの組:"), sets, shown.cardCount);
     m_kind = addChoices(this, form, QStringLiteral("カードの面:"),
-        { { "numberCards", QStringLiteral("数"), 0 },
-            { "dotCards", QStringLiteral("点 (2 進数の授業に)"), 1 } },
+        { { QStringLiteral("numberCards"), QStringLiteral("数"), 0 },
+            { QStringLiteral("dotCards"), QStringLiteral("点 (2 進数の授業に)"), 1 } },
         shown.dotCards ? 1 : 0);
     m_colours = addChoices(this, form, QStringLiteral("色:"),
-        { { "colour", QStringLiteral("画面と同じ色"), int(CardColours::Screen) },
-            { "grey", QStringLiteral("グレー"), int(CardColours::Grey) },
-            { "inkSaving", QStringLiteral("インク節約 (白地に黒)"), int(CardColours::InkSaving) } },
+        { { QStringLiteral("colour"), QStringLiteral("画面と同じ色"), int(CardColours::Screen) },
+            { QStringLiteral("grey"), QStringLiteral("グレー"), int(CardColours::Grey) },
+            { QStringLiteral("inkSaving"), QStringLiteral("インク節約 (白地に黒)"),
+                int(CardColours::InkSaving) } },
         int(shown.colours));
 
     m_paper = new QComboBox;
@@ -67,8 +80,9 @@ CardPrintOptions::CardPrintOptions(const CardPrintChoices& shown, QWidget* paren
     form->addRow(QStringLiteral("用紙:"), m_paper);
 
     m_layout = addChoices(this, form, QStringLiteral("一枚の紙に:"),
-        { { "perSheet1", QStringLiteral("1 枚"), 1 }, { "perSheet2", QStringLiteral("2 枚"), 2 },
-            { "perSheet4", QStringLiteral("4 枚 (切り取り線つき)"), 4 } },
+        { { QStringLiteral("perSheet1"), QStringLiteral("1 枚"), 1 },
+            { QStringLiteral("perSheet2"), QStringLiteral("2 枚"), 2 },
+            { QStringLiteral("perSheet4"), QStringLiteral("4 枚 (切り取り線つき)"), 4 } },
         shown.cardsPerSheet);
 
     // The pages after the cards: the children's rules in every copy, the teacher's

@@ -26,6 +26,34 @@ namespace suujimikke {
 
 namespace {
 
+// The sets of cards that can be printed, smallest first: "5", "6", "7".
+QStringList cardSets()
+{
+    QStringList sets;
+    for (int cards = kSmallestDeck; cards <= kLargestDeck; ++cards)
+        sets << QString::number(cards);
+    return sets;
+}
+
+// Each set with the numbers it finds, "5 (1〜31)", the range joined by `dash`.
+QStringList cardSetRanges(const QString& dash)
+{
+    QStringList ranges;
+    for (int cards = kSmallestDeck; cards <= kLargestDeck; ++cards) {
+        ranges << QStringLiteral("%1 (1%2%3)")
+                      .arg(QString::number(cards), dash, QString::number(DeckLargestNumber(cards)));
+    }
+    return ranges;
+}
+
+// "5, 6 or 7", as English lists them.
+QString englishChoice(const QStringList& items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + items.last();
+}
+
 // Every option of the command line, once: the parser reads them, and so does the
 // scan that decides, before the application exists, whether they ask for anything.
 struct Options
@@ -37,9 +65,10 @@ struct Options
                        "Prints the cards to a PDF file and ends, without a window."),
         QStringLiteral("FILE.pdf") };
     QCommandLineOption cards { QStringLiteral("cards"),
-        QStringLiteral("カードの枚数: 5 (1〜31)、6 (1〜63)、7 (1〜127)。\n"
-                       "The number of cards: 5 (1-31), 6 (1-63) or 7 (1-127)."),
-        QStringLiteral("5|6|7"), QStringLiteral("5") };
+        QStringLiteral("カードの枚数: %1。\nThe number of cards: %2.")
+            .arg(cardSetRanges(QStringLiteral("〜")).join(QStringLiteral("、")),
+                englishChoice(cardSetRanges(QStringLiteral("-")))),
+        cardSets().join(QLatin1Char('|')), QString::number(CardPrintChoices {}.cardCount) };
     QCommandLineOption dot { QStringLiteral("dot-cards"),
         QStringLiteral("数の代わりに点のカード: k 枚目に 2^(k-1) 個の点。\n"
                        "Dot cards instead of numbers: card k shows 2^(k-1) dots.") };
@@ -195,6 +224,7 @@ int usageError(const QString& japanese, const QString& english)
 int runUnguarded(const QStringList& arguments, int argc, const char* const argv[], bool outputClosed)
 {
     QCommandLineParser parser;
+    static_assert(kCardCount == 5, "the description says five cards");
     parser.setApplicationDescription(QStringLiteral(
         "すうじみっけ: 5 枚のカードで、思い浮かべた数を当てます。\n"
         "Finds the number you have in mind with five cards. Without options it opens its window."));
@@ -255,9 +285,10 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
     CardPrintChoices choices;
     choices.cardCount = singleDigit(parser.value(cardsOption));
     if (!IsDeckSize(choices.cardCount)) {
-        return usageError(
-            QStringLiteral("--cards は 5、6、7 のどれかです（「%1」）。").arg(parser.value(cardsOption)),
-            QStringLiteral("--cards takes 5, 6 or 7, not \"%1\".").arg(parser.value(cardsOption)));
+        return usageError(QStringLiteral("--cards は %1 のどれかです（「%2」）。")
+                              .arg(cardSets().join(QStringLiteral("、")), parser.value(cardsOption)),
+            QStringLiteral("--cards takes %1, not \"%2\".")
+                .arg(englishChoice(cardSets()), parser.value(cardsOption)));
     }
     choices.dotCards = parser.isSet(dotOption);
     choices.rulesPage = parser.isSet(options.rulesPage);

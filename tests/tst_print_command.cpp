@@ -385,6 +385,10 @@ void TestPrintCommand::everySheetHoldsExactlyItsCards()
         QVERIFY2(notes.contains(reading), qPrintable(reading));
     if (dots) {
         QVERIFY2(notes.contains(QStringLiteral("点のカードで2進（しん）数")), qPrintable(notes));
+        // The doubling begun, the same for every set.
+        QVERIFY2(notes.contains(QStringLiteral("点は1、2、4、8…と、一まいごとに2ばいに")), qPrintable(notes));
+        QVERIFY2(notes.contains(QStringLiteral("壱（いち）は1、弐（に）は2、参（さん）は4…です。")),
+            qPrintable(notes));
         // The example's cards face up, as binary digits: 21 is 10101.
         const QRegularExpressionMatch shown
             = QRegularExpression(QStringLiteral("たとえば：(\\d+)は.*ならびは([01]+)です")).match(notes);
@@ -395,6 +399,11 @@ void TestPrintCommand::everySheetHoldsExactlyItsCards()
             QCOMPARE(shown.captured(2), QStringLiteral("10101"));
         return;
     }
+    // Why it works: the weights of this set's cards, each of them, then the rest.
+    const QMap<int, QString> weights { { 5, QStringLiteral("1、2、4、8、16") },
+        { 6, QStringLiteral("1、2、4、8、16、32") }, { 7, QStringLiteral("1、2、4、8、16、32、64") } };
+    QVERIFY2(
+        notes.contains(QStringLiteral("どの数も、%1…の中から").arg(weights.value(cards))), qPrintable(notes));
     // The answer is on each card answered "ある", not on every card, and a total
     // of 0 is explained.
     QVERIFY2(notes.contains(QStringLiteral("「ある」と答えたカードのどれにも答えの数が書いてある")),

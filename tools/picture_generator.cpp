@@ -4,8 +4,10 @@
 //
 // Usage: suujimikke_picture_generator <assets-dir> <data-dir>
 // Run it through the `pictures` build target on the offscreen platform. The
-// output depends on nothing but this file, the fonts and giflib, so running it
-// twice gives the same bytes.
+// output depends on nothing but this file, the size of the screen's deck
+// (core/deduction.h), the fonts and giflib, so running it twice gives the same bytes.
+
+#include "core/deduction.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -628,7 +630,7 @@ int main(int argc, char* argv[])
 
     for (int scale : { 1, 2 }) {
         const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
-        for (int number = 1; number <= 31; ++number)
+        for (int number = 1; number <= suujimikke::kLargestNumber; ++number)
             writeFile(assets, QStringLiteral("number-%1%2.gif").arg(number).arg(suffix),
                 gifBytes(numberPicture(figures, number, scale), numberPalette()));
         const QByteArray starting = gifBytes(startingPicture(kana, scale), greenOnRed);
@@ -645,7 +647,7 @@ int main(int argc, char* argv[])
     for (int size : { 16, 32, 48, 64, 128, 256 })
         writeFile(icons, QStringLiteral("%1.png").arg(size), pngBytes(themeIcon(size)));
 
-    for (int number = 1; number <= 31; ++number)
+    for (int number = 1; number <= suujimikke::kLargestNumber; ++number)
         writeFile(data, QStringLiteral("number-d-%1.gif").arg(number),
             gifBytes(resultNumber(figures, number), greenOnRed));
     writeFile(data, QStringLiteral("number-d-101.gif"), gifBytes(errorPicture(figures, kana), greenOnRed));
