@@ -35,7 +35,7 @@ inline constexpr double kTabFontPoints = 36;
 inline constexpr LayoutColour kTabCaptionColour = 0x00004000;
 inline constexpr LayoutColour kTabBackground = 0x00C0C0C0;
 // The tool tip names the first card and the last, as kTabToolTipSpoken does: the
-// original's words, kept whole here rather than put together from the cards' names.
+// words kept whole here rather than put together from the cards' names.
 static_assert(kCardCount == 5, "the tab tool tips name the cards 壱 to 五");
 inline constexpr char kTabToolTip[] = "壱～五のカードに含まれている該当番号を確認する。";
 
