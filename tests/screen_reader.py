@@ -16,6 +16,7 @@ import threading
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 program = sys.argv[1]
 failures = 0
@@ -31,6 +32,9 @@ def check(what, holds, detail=""):
 def soon(find, seconds=10):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
+        # Events from the bus arrive through GLib's loop, which nothing else turns here.
+        while GLib.MainContext.default().iteration(False):
+            pass
         found = find()
         if found is not None:
             return found
@@ -77,8 +81,22 @@ def checked(a):
     return a.getState().contains(pyatspi.STATE_CHECKED)
 
 
-def notice_says(root, words):
-    """The notification under root that says the words, once it shows."""
+# What the program announced (Qt 6.8 on), as Orca hears it.
+announced = []
+
+
+def hear(event):
+    announced.append(str(event.any_data))
+
+
+pyatspi.Registry.registerEventListener(hear, "object:announcement")
+
+
+def told(root, words):
+    """The words once told: announced, or before Qt 6.8, a notification under root that
+    says them and shows."""
+    if words in announced:
+        return True
     return descendant(root, lambda a: a.getRole() == pyatspi.ROLE_NOTIFICATION and a.name == words
                       and a.getState().contains(pyatspi.STATE_SHOWING))
 
@@ -112,15 +130,15 @@ def main_window_checks(main):
         return
     press(search)
     check("a search that finds nothing is told with the cards still unanswered",
-          soon(lambda: notice_says(main, "みつからなかったよ。まだ こたえて いない カードが あるよ: に、さん、よん、ご。"), 5)
+          soon(lambda: told(main, "みつからなかったよ。まだ こたえて いない カードが あるよ: に、さん、よん、ご。"), 5)
           is not None)
     for card, answer in (("いち", 0), ("に", 1), ("さん", 0), ("よん", 1), ("ご", 0)):
         press(pairs[card][answer])
     soon(lambda: True if checked(pairs["ご"][0]) else None, 5)
     press(search)
-    check("the number found is told as digits: 21", soon(lambda: notice_says(main, "21"), 5) is not None)
+    check("the number found is told as digits: 21", soon(lambda: told(main, "21"), 5) is not None)
     press(reset)
-    check("a reset is told", soon(lambda: notice_says(main, "こたえを ぜんぶ けしたよ。"), 5) is not None)
+    check("a reset is told", soon(lambda: told(main, "こたえを ぜんぶ けしたよ。"), 5) is not None)
     check("the reset releases the answers",
           soon(lambda: True if not any(checked(b) for pair in pairs.values() for b in pair) else None, 5)
           is not None)
