@@ -11,7 +11,7 @@
 # system's own cupsd, its configuration and its spool are never touched.
 set -u
 PATH=$PATH:/usr/sbin
-for tool in cupsd lpadmin lpstat pdfinfo pdftotext; do
+for tool in cupsd lpadmin lpstat lp pdfinfo pdftotext; do
     command -v "$tool" >/dev/null || {
         echo "skipped: $tool is missing (cups-daemon, cups-client, poppler-utils)"
         exit 77
@@ -88,7 +88,10 @@ WebInterface No
 </Policy>
 EOF
 
-cupsd -f -c "$dir/root/cupsd.conf" -s "$dir/root/cups-files.conf" </dev/null >"$dir/log/output" 2>&1 &
+# With no way to the system's D-Bus, the scheduler announces its queue to no one
+# (colord, desktop notifications).
+DBUS_SYSTEM_BUS_ADDRESS="unix:path=$dir/no-system-bus" \
+    cupsd -f -c "$dir/root/cupsd.conf" -s "$dir/root/cups-files.conf" </dev/null >"$dir/log/output" 2>&1 &
 scheduler=$!
 export CUPS_SERVER="$dir/socket"
 # Polls a command for up to 30 seconds, for a machine under load.
@@ -114,6 +117,19 @@ if ! lpadmin -p cards -v "landing:$dir/jobs" -E || ! soon ready; then
     lpstat -t
     log_tail
     exit 1
+fi
+
+# A plain job first: where it cannot land, the machine keeps the scheduler from
+# its backend (AppArmor's profile for cupsd, where loaded, lets it run none
+# outside /usr/lib/cups), and the program has nothing to do with it.
+printf '%%PDF-1.4\n' >"$dir/probe.pdf"
+landed() { [ -e "$dir/jobs/job-$1.pdf" ]; }
+probe=$(lp -d cards "$dir/probe.pdf" | sed -n 's/.*cards-\([0-9]*\).*/\1/p')
+if [ -z "$probe" ] || ! soon landed "$probe"; then
+    echo "skipped: a plain job did not reach the private queue's backend"
+    lpstat -t -W all
+    log_tail
+    exit 77
 fi
 
 program=$1

@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -168,7 +169,8 @@ QString nextLandedJob(const QStringList& before)
     return came ? landed : QString();
 }
 
-// What the job asked the printer for beside its document: "copies" or "options".
+// What the job asked the printer for beside its document: "copies", or "options"
+// as the scheduler passes them to a printer, "name=value" pairs apart by spaces.
 QString jobAsked(const QString& job, const QString& what)
 {
     QFile file(QString(job).replace(QLatin1String(".pdf"), QLatin1Char('.') + what));
@@ -1430,7 +1432,15 @@ void TestHelpAndPrinting::printerQueueGetsTheDialogsCopiesOrderAndRange()
     QVERIFY(m_desktop->failures.isEmpty());
     QCOMPARE(pageHeads(job), pages);
     QCOMPARE(jobAsked(job, QStringLiteral("copies")), QStringLiteral("1"));
-    qInfo("%s", qPrintable(jobAsked(job, QStringLiteral("options"))));
+    QMap<QString, QString> asked;
+    for (const QString& option : jobAsked(job, QStringLiteral("options")).split(QLatin1Char(' ')))
+        asked.insert(option.section(QLatin1Char('='), 0, 0), option.section(QLatin1Char('='), 1));
+    const QString options = jobAsked(job, QStringLiteral("options"));
+    QVERIFY2(!asked.contains(QStringLiteral("page-ranges")), qPrintable(options));
+    QVERIFY2(!asked.contains(QStringLiteral("page-set")), qPrintable(options));
+    QCOMPARE(asked.value(QStringLiteral("outputorder"), QStringLiteral("normal")), QStringLiteral("normal"));
+    QCOMPARE(asked.value(QStringLiteral("sides"), QStringLiteral("one-sided")), QStringLiteral("one-sided"));
+    QCOMPARE(asked.value(QStringLiteral("number-up"), QStringLiteral("1")), QStringLiteral("1"));
 }
 
 void TestHelpAndPrinting::contextMenuOffersBoth_data()
