@@ -104,14 +104,15 @@ soon() {
         sleep 0.1
     done
 }
-running() { lpstat -r | grep -q 'scheduler is running'; }
+# The CUPS tools' words are read in English, whatever the language here.
+running() { LC_ALL=C lpstat -r | grep -q 'scheduler is running'; }
 if ! soon running; then
     echo "skipped: the private cupsd did not start"
     cat "$dir/log/output"
     log_tail
     exit 77
 fi
-ready() { lpstat -p cards | grep -q 'idle' && lpstat -a cards | grep -q 'accepting'; }
+ready() { LC_ALL=C lpstat -p cards | grep -q 'idle' && LC_ALL=C lpstat -a cards | grep -q 'accepting'; }
 if ! lpadmin -p cards -v "landing:$dir/jobs" -E || ! soon ready; then
     echo "FAILED: the private queue did not become ready"
     lpstat -t
@@ -124,7 +125,7 @@ fi
 # outside /usr/lib/cups), and the program has nothing to do with it.
 printf '%%PDF-1.4\n' >"$dir/probe.pdf"
 landed() { [ -e "$dir/jobs/job-$1.pdf" ]; }
-probe=$(lp -d cards "$dir/probe.pdf" | sed -n 's/.*cards-\([0-9]*\).*/\1/p')
+probe=$(LC_ALL=C lp -d cards "$dir/probe.pdf" | sed -n 's/.*cards-\([0-9]*\).*/\1/p')
 if [ -z "$probe" ] || ! soon landed "$probe"; then
     echo "skipped: a plain job did not reach the private queue's backend"
     lpstat -t -W all

@@ -1395,6 +1395,8 @@ void TestHelpAndPrinting::printDialogKeepsTheTargetThroughAPrinter()
 
 void TestHelpAndPrinting::printerQueueGetsTheDialogsCopiesOrderAndRange_data()
 {
+    if (privatePrinter().isEmpty())
+        QSKIP("no private printer queue (tests/printer_queue.sh sets one up)");
     printDialogHonoursCopiesOrderAndRange_data();
 }
 
@@ -1404,8 +1406,6 @@ void TestHelpAndPrinting::printerQueueGetsTheDialogsCopiesOrderAndRange_data()
 // would do it a second time.
 void TestHelpAndPrinting::printerQueueGetsTheDialogsCopiesOrderAndRange()
 {
-    if (privatePrinter().isEmpty())
-        QSKIP("no private printer queue (tests/printer_queue.sh sets one up)");
     QFETCH(int, copies);
     QFETCH(bool, collate);
     QFETCH(bool, reverse);
