@@ -173,7 +173,8 @@ QString nextLandedJob(const QStringList& before)
 // as the scheduler passes them to a printer, "name=value" pairs apart by spaces.
 QString jobAsked(const QString& job, const QString& what)
 {
-    QFile file(QString(job).replace(QLatin1String(".pdf"), QLatin1Char('.') + what));
+    const QFileInfo pdf(job);
+    QFile file(pdf.dir().filePath(pdf.completeBaseName() + QLatin1Char('.') + what));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
 
@@ -1432,10 +1433,10 @@ void TestHelpAndPrinting::printerQueueGetsTheDialogsCopiesOrderAndRange()
     QVERIFY(m_desktop->failures.isEmpty());
     QCOMPARE(pageHeads(job), pages);
     QCOMPARE(jobAsked(job, QStringLiteral("copies")), QStringLiteral("1"));
-    QMap<QString, QString> asked;
-    for (const QString& option : jobAsked(job, QStringLiteral("options")).split(QLatin1Char(' ')))
-        asked.insert(option.section(QLatin1Char('='), 0, 0), option.section(QLatin1Char('='), 1));
     const QString options = jobAsked(job, QStringLiteral("options"));
+    QMap<QString, QString> asked;
+    for (const QString& option : options.split(QLatin1Char(' ')))
+        asked.insert(option.section(QLatin1Char('='), 0, 0), option.section(QLatin1Char('='), 1));
     QVERIFY2(!asked.contains(QStringLiteral("page-ranges")), qPrintable(options));
     QVERIFY2(!asked.contains(QStringLiteral("page-set")), qPrintable(options));
     QCOMPARE(asked.value(QStringLiteral("outputorder"), QStringLiteral("normal")), QStringLiteral("normal"));
