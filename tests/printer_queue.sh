@@ -11,6 +11,9 @@
 # system's own cupsd, its configuration and its spool are never touched.
 set -u
 PATH=$PATH:/usr/sbin
+# The scheduler runs no backend that others than its owner may change, nor one in
+# such a folder, whatever the umask of the build.
+umask 022
 for tool in cupsd lpadmin lpstat lp pdfinfo pdftotext; do
     command -v "$tool" >/dev/null || {
         echo "skipped: $tool is missing (cups-daemon, cups-client, poppler-utils)"
