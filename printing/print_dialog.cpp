@@ -36,11 +36,12 @@ namespace suujimikke {
 namespace {
 
 // What the last print chose, offered again at the next opening while the program
-// runs: our tab's choices and where the cards went, a printer or a file.
+// runs: our tab's choices and where the cards went, a printer or a file. The
+// file's name outlives a print on a printer, for when the file is chosen again.
 struct LastPrint
 {
     CardPrintChoices choices;
-    QString printerName;
+    QString printerName; // empty when the cards went to the file
     QString fileName;
 };
 
@@ -164,12 +165,11 @@ private:
         auto* fileName = findChild<QLineEdit*>(QStringLiteral("filename"));
         if (!printers || !fileName)
             return;
-        const int index = last.fileName.isEmpty()
-            ? printers->findText(last.printerName, Qt::MatchExactly)
-            : printers->findText(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"));
-        if (index < 0)
-            return;
-        printers->setCurrentIndex(index);
+        const int index = last.printerName.isEmpty()
+            ? printers->findText(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"))
+            : printers->findText(last.printerName, Qt::MatchExactly);
+        if (index >= 0)
+            printers->setCurrentIndex(index);
         if (!last.fileName.isEmpty())
             fileName->setText(last.fileName);
     }
@@ -241,10 +241,10 @@ QString printCardsWithDialog(QWidget* parent)
     LastPrint& last = lastPrint();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("すうじみっけ カード"));
-    if (!last.fileName.isEmpty())
-        printer.setOutputFileName(last.fileName);
-    else if (!last.printerName.isEmpty())
+    if (!last.printerName.isEmpty())
         printer.setPrinterName(last.printerName);
+    else if (!last.fileName.isEmpty())
+        printer.setOutputFileName(last.fileName);
 
     CardPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("CardPrintDialog"));
@@ -280,7 +280,8 @@ QString printCardsWithDialog(QWidget* parent)
     CardPrintChoices choices = options->choices();
     last.choices = choices;
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    last.fileName = toFile ? printer.outputFileName() : QString();
+    if (toFile)
+        last.fileName = printer.outputFileName();
     last.printerName = toFile ? QString() : printer.printerName();
 
     // A job that takes more than a moment shows how far it has come, and 中止 stops

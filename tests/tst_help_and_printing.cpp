@@ -18,10 +18,12 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -133,6 +135,50 @@ template<typename T> T* inDialog(QDialog* dialog, const char* name)
     return found;
 }
 
+// The private printer queue of tests/printer_queue.sh: a real CUPS queue whose
+// jobs land as files, job-N.pdf with job-N.copies and job-N.options beside it.
+// Empty where the test runs without it.
+QString privatePrinter()
+{
+    return qEnvironmentVariable("SUUJIMIKKE_TEST_PRINTER");
+}
+
+QDir landedJobs()
+{
+    return QDir(qEnvironmentVariable("SUUJIMIKKE_TEST_PRINTER_JOBS"));
+}
+
+QStringList landedJobNames()
+{
+    return landedJobs().entryList({ QStringLiteral("job-*.pdf") }, QDir::Files, QDir::Name);
+}
+
+// The job that lands after those listed in `before`, in the scheduler's own time;
+// empty when none comes within a minute.
+QString nextLandedJob(const QStringList& before)
+{
+    QString landed;
+    const bool came = QTest::qWaitFor(
+        [&] {
+            for (const QString& name : landedJobNames()) {
+                if (!before.contains(name))
+                    landed = landedJobs().filePath(name);
+            }
+            return !landed.isEmpty();
+        },
+        60000);
+    return came ? landed : QString();
+}
+
+// What the job asked the printer for beside its document: "copies", or "options"
+// as the scheduler passes them to a printer, "name=value" pairs apart by spaces.
+QString jobAsked(const QString& job, const QString& what)
+{
+    const QFileInfo pdf(job);
+    QFile file(pdf.dir().filePath(pdf.completeBaseName() + QLatin1Char('.') + what));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
 } // namespace
 
 class TestHelpAndPrinting : public MainWindowFixture
@@ -167,6 +213,9 @@ private slots:
     void printDialogKeepsTheLastChoices();
     void printDialogStopsALongJob();
     void printDialogKeepsTheTargetThroughOpenings();
+    void printDialogKeepsTheTargetThroughAPrinter();
+    void printerQueueGetsTheDialogsCopiesOrderAndRange_data();
+    void printerQueueGetsTheDialogsCopiesOrderAndRange();
     void printDialogKeepsTheOldFileWhenTheWriteFails();
     void printDialogRefusesWhatTheFileCannotBe_data();
     void printDialogRefusesWhatTheFileCannotBe();
@@ -180,6 +229,7 @@ private:
     void answerAndSearch(const QString& answers);
     QMenu* rightClick(const QString& on);
     QString printToFile(const std::function<void(QDialog*)>& choose, const QString& path = QString());
+    QString printToPrivatePrinter(const std::function<void(QDialog*)>& choose);
 };
 
 // 'P' presses "ある" and 'A' "ない", card 壱 first; then the search.
@@ -724,6 +774,34 @@ QString TestHelpAndPrinting::printToFile(const std::function<void(QDialog*)>& ch
     return toFile ? pdf : QString();
 }
 
+// Ctrl+P, the private printer in the dialog, whatever `choose` sets, then the
+// print button. Gives the job as it landed, or nothing when the dialog did not
+// offer the printer or no job came.
+QString TestHelpAndPrinting::printToPrivatePrinter(const std::function<void(QDialog*)>& choose)
+{
+    const QStringList before = landedJobNames();
+    bool sent = false;
+    withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
+        [&](QDialog* dialog) {
+            auto* printers = inDialog<QComboBox>(dialog, "printers");
+            const int queue = printers->findText(privatePrinter(), Qt::MatchExactly);
+            if (queue < 0) {
+                QStringList offered;
+                for (int i = 0; i < printers->count(); ++i)
+                    offered << printers->itemText(i);
+                qWarning("the dialog offers no %s, only: %s", qPrintable(privatePrinter()),
+                    qPrintable(offered.join(QLatin1String(", "))));
+                dialog->reject();
+                return;
+            }
+            printers->setCurrentIndex(queue);
+            choose(dialog);
+            sent = true;
+            dialog->accept();
+        });
+    return sent ? nextLandedJob(before) : QString();
+}
+
 // Every word the dialog shows is Japanese, at the first opening as at the next:
 // its print button too, which Qt's change of language used to set back to "OK".
 // What the dialog cannot do with our cards is not shown: its own colours and
@@ -1235,6 +1313,136 @@ void TestHelpAndPrinting::printDialogKeepsTheTargetThroughOpenings()
     }
     QVERIFY(QFileInfo::exists(second));
     QVERIFY(m_desktop->failures.isEmpty());
+}
+
+// File, printer, file again, through a real printer queue: each opening offers
+// where the cards went last, the file's name (kept through the printer's turn,
+// for when the file is chosen again) and the last choices of our tab. The
+// printer's turn reaches the printer alone, with the set chosen then.
+void TestHelpAndPrinting::printDialogKeepsTheTargetThroughAPrinter()
+{
+    if (privatePrinter().isEmpty())
+        QSKIP("no private printer queue (tests/printer_queue.sh sets one up)");
+    const QString first = m_data->root() + QStringLiteral("/first.pdf");
+    const QString second = m_data->root() + QStringLiteral("/second.pdf");
+    const QString fileEntry = QStringLiteral("PDF");
+    struct Opening
+    {
+        QStringList shown; // the target, the file's name and our tab's checked choices; not looked at first
+        QString target; // a file, the printer, or nothing to cancel
+        QStringList choose;
+        QStringList pages;
+    };
+    const QList<Opening> openings {
+        { {}, first, { "cards6", "dotCards" }, { "壱", "弐", "参", "四", "五", "六", "notes" } },
+        { { fileEntry, first, "cards6", "dotCards" }, privatePrinter(), { "cards7" },
+            { "壱", "弐", "参", "四", "五", "六", "七", "notes" } },
+        { { privatePrinter(), first, "cards7", "dotCards" }, second, { "cards5", "numberCards" },
+            { "壱", "弐", "参", "四", "五", "notes" } },
+        { { fileEntry, second, "cards5", "numberCards" }, {}, {}, {} },
+    };
+    QByteArray firstBytes;
+    for (const Opening& opening : openings) {
+        const QStringList jobsBefore = landedJobNames();
+        QStringList shown;
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
+            [&](QDialog* dialog) {
+                // Qt's words for the file entry are Japanese once the dialog has been
+                // opened.
+                const QString fileWords = QCoreApplication::translate("QPrintDialog", "Print to File (PDF)");
+                auto* printers = inDialog<QComboBox>(dialog, "printers");
+                auto* fileName = inDialog<QLineEdit>(dialog, "filename");
+                shown << (printers->currentText() == fileWords ? fileEntry : printers->currentText())
+                      << fileName->text();
+                for (const char* name : { "cards5", "cards6", "cards7", "numberCards", "dotCards" }) {
+                    if (inDialog<QRadioButton>(dialog, name)->isChecked())
+                        shown << QLatin1String(name);
+                }
+                if (opening.target.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                const bool toFile = opening.target != privatePrinter();
+                printers->setCurrentIndex(printers->findText(toFile ? fileWords : privatePrinter()));
+                if (toFile)
+                    fileName->setText(opening.target);
+                for (const QString& name : opening.choose)
+                    inDialog<QRadioButton>(dialog, qPrintable(name))->setChecked(true);
+                dialog->accept();
+            });
+        if (!opening.shown.isEmpty())
+            QCOMPARE(shown, opening.shown);
+        if (opening.target == privatePrinter()) {
+            const QString job = nextLandedJob(jobsBefore);
+            QVERIFY2(!job.isEmpty(), "no job reached the printer");
+            QCOMPARE(pageHeads(job), opening.pages);
+        } else if (!opening.target.isEmpty()) {
+            QCOMPARE(pageHeads(opening.target), opening.pages);
+        }
+        QFile firstFile(first);
+        QVERIFY(firstFile.open(QIODevice::ReadOnly));
+        if (firstBytes.isEmpty())
+            firstBytes = firstFile.readAll();
+        else
+            QCOMPARE(firstFile.readAll(), firstBytes);
+        // No job but the printer's: one in all.
+        QCOMPARE(landedJobNames().size(), jobsBefore.size() + (opening.target == privatePrinter() ? 1 : 0));
+    }
+    QCOMPARE(QDir(m_data->root()).entryList({ QStringLiteral("*.pdf") }, QDir::Files),
+        (QStringList { "first.pdf", "second.pdf" }));
+    QVERIFY(m_desktop->failures.isEmpty());
+}
+
+void TestHelpAndPrinting::printerQueueGetsTheDialogsCopiesOrderAndRange_data()
+{
+    if (privatePrinter().isEmpty())
+        QSKIP("no private printer queue (tests/printer_queue.sh sets one up)");
+    printDialogHonoursCopiesOrderAndRange_data();
+}
+
+// Through a real printer queue, the job that reaches the printer has the pages in
+// the order the dialog asked for, and asks the printer for one copy of each, in
+// the order sent: a printer that made copies or cut and reversed the run itself
+// would do it a second time.
+void TestHelpAndPrinting::printerQueueGetsTheDialogsCopiesOrderAndRange()
+{
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(bool, reverse);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, pages);
+    const QString job = printToPrivatePrinter([&](QDialog* dialog) {
+        auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
+        options->findChild<QRadioButton*>(QStringLiteral("cards5"))->setChecked(true);
+        options->findChild<QRadioButton*>(QStringLiteral("numberCards"))->setChecked(true);
+        options->findChild<QRadioButton*>(QStringLiteral("perSheet1"))->setChecked(true);
+        inDialog<QSpinBox>(dialog, "copies")->setValue(copies);
+        inDialog<QCheckBox>(dialog, "collate")->setChecked(collate);
+        inDialog<QCheckBox>(dialog, "reverse")->setChecked(reverse);
+        if (from > 0) {
+            inDialog<QRadioButton>(dialog, "printRange")->setChecked(true);
+            inDialog<QSpinBox>(dialog, "from")->setValue(from);
+            inDialog<QSpinBox>(dialog, "to")->setValue(to);
+        } else {
+            inDialog<QRadioButton>(dialog, "printAll")->setChecked(true);
+        }
+    });
+    QVERIFY2(!job.isEmpty(), "no job reached the printer");
+    QVERIFY(m_desktop->failures.isEmpty());
+    QCOMPARE(pageHeads(job), pages);
+    QCOMPARE(jobAsked(job, QStringLiteral("copies")), QStringLiteral("1"));
+    const QString options = jobAsked(job, QStringLiteral("options"));
+    QMap<QString, QString> asked;
+    for (const QString& option : options.split(QLatin1Char(' ')))
+        asked.insert(option.section(QLatin1Char('='), 0, 0), option.section(QLatin1Char('='), 1));
+    QVERIFY2(!asked.contains(QStringLiteral("page-ranges")), qPrintable(options));
+    QVERIFY2(!asked.contains(QStringLiteral("page-set")), qPrintable(options));
+    QCOMPARE(asked.value(QStringLiteral("outputorder"), QStringLiteral("normal")), QStringLiteral("normal"));
+    QCOMPARE(asked.value(QStringLiteral("sides"), QStringLiteral("one-sided")), QStringLiteral("one-sided"));
+    QCOMPARE(asked.value(QStringLiteral("number-up"), QStringLiteral("1")), QStringLiteral("1"));
 }
 
 void TestHelpAndPrinting::contextMenuOffersBoth_data()
