@@ -170,9 +170,9 @@ check "Enter closes the about window" soon gone "$about_title"
 soon has_focus "$main_title"
 "$shell" key F1
 if soon showing "$help_title"; then
-    if [ "$path" = xwayland ]; then
-        check "help window clear of the result box and the commands" clear_of_commands "$(fact "$help_title" frame)"
-    fi
+    # On Wayland GNOME places it: beside the main window where the screen has room,
+    # else in the screen's top-left corner, which on this screen is clear of them too.
+    check "help window clear of the result box and the commands" clear_of_commands "$(fact "$help_title" frame)"
     "$shell" key Escape
     check "Esc closes the help window" soon gone "$help_title"
 else
