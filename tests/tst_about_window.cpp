@@ -640,7 +640,11 @@ void TestAboutWindow::headsItselfWhereTheDesktopLeavesItTheTitleBar()
     QVERIFY(about);
     QVERIFY(about->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(about->size(), QSize(401, 150));
-    QCOMPARE(control(about, QStringLiteral("Form2_titleBar"))->geometry(), QRect(0, 0, 401, 30));
+    QWidget* titleBar = control(about, QStringLiteral("Form2_titleBar"));
+    QCOMPARE(titleBar->geometry(), QRect(0, 0, 401, 30));
+    QCOMPARE(titleBar->accessibleName(), QStringLiteral("バージョン じょうほう"));
+    // A classic caption: dark blue at its left end while the window has the keyboard.
+    QCOMPARE(titleBar->grab().toImage().pixel(0, 15), qRgb(0, 0, 0x80));
     auto* closeBox = control<QPushButton>(about, QStringLiteral("Form2_closeBox"));
     QCOMPARE(closeBox->geometry(), QRect(375, 5, 22, 20));
     QCOMPARE(closeBox->accessibleName(), QStringLiteral("とじる"));

@@ -30,6 +30,9 @@ TitleBar::TitleBar(QWidget& window, int height, const QRect& closeBox, const QSt
     setGeometry(0, 0, window.width(), height);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    // A screen reader's review of the window finds the bar by the name it says for
+    // the window.
+    setAccessibleName(window.accessibleName().isEmpty() ? window.windowTitle() : window.accessibleName());
 
     m_closeBox = new QPushButton(QStringLiteral("×"), this);
     m_closeBox->setObjectName(window.objectName() + QStringLiteral("_closeBox"));
