@@ -282,11 +282,11 @@ void AboutWindow::keepMinimisedWithMainWindow(bool minimised)
 
 void AboutWindow::showAgain()
 {
-    // The main window has the keyboard while this one is open: this one was put out
-    // of sight, minimised alone, or left behind by a click or Alt+Tab. Where the
-    // desktop says nothing of it, this window cannot know which, and GNOME brings a
-    // minimised window back at no request of Qt 6.4; shown anew, it comes back on
-    // top of the main window with the keyboard, whichever it was.
+    // The main window has the keyboard while this one is open: this one was
+    // minimised alone, or left behind by a click on the main window or Alt+Tab to it.
+    // Where the desktop tells nothing of it, this window cannot know which, and GNOME
+    // turns down the request to come forward that Qt 6.4 makes for it. Shown anew, it
+    // is back on top of the main window with the keyboard, whichever it was.
     if (!isVisible())
         return;
     hide();
