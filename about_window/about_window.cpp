@@ -10,6 +10,7 @@
 #include "widgets/picture_box.h"
 #include "widgets/plain_frame.h"
 #include "widgets/screen_placement.h"
+#include "widgets/title_bar.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -68,8 +69,16 @@ AboutWindow::AboutWindow(Desktop& desktop, QWidget& mainWindow)
     // button. No widget owns it; it is minimised and restored with the main window.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
-    setFixedSize(px(kInnerWidth), px(kInnerHeight));
+    // Where the desktop's title bar would have more buttons than that, the window
+    // heads itself, above an inner area laid out as anywhere else.
+    const bool headsItself = m_desktop.leaveTitleBarToWindow(*this);
+    const int titleBarHeight = headsItself ? px(kTitleBarHeight) : 0;
+    setContentsMargins(0, titleBarHeight, 0, 0);
+    setFixedSize(px(kInnerWidth), titleBarHeight + px(kInnerHeight));
     setBackground(*this, toQColor(kBackground));
+    if (headsItself)
+        m_titleBar
+            = new TitleBar(*this, titleBarHeight, toPixels(kCloseBox), QString::fromUtf8(kCloseBoxName));
 
     m_panel = new PictureBox(
         this, QStringLiteral("Picture1"), kPanel, toQColor(kPanelBackground), PictureBox::Border::Sunken);
@@ -271,6 +280,20 @@ void AboutWindow::keepMinimisedWithMainWindow(bool minimised)
         bringToFront();
 }
 
+void AboutWindow::showAgain()
+{
+    // The main window has the keyboard while this one is open: this one was
+    // minimised alone, or left behind by a click on the main window or Alt+Tab to it.
+    // Where the desktop tells nothing of it, this window cannot know which, and GNOME
+    // turns down the request to come forward that Qt 6.4 makes for it. Shown anew, it
+    // is back on top of the main window with the keyboard, whichever it was.
+    if (!isVisible())
+        return;
+    hide();
+    show();
+    bringToFront();
+}
+
 void AboutWindow::bringToFront()
 {
     raise();
@@ -281,6 +304,11 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_mainWindow && event->type() == QEvent::WindowStateChange) {
         keepMinimisedWithMainWindow(m_mainWindow->isMinimized());
+        return false;
+    }
+    if (m_mainWindow && watched == m_mainWindow->windowHandle() && event->type() == QEvent::FocusIn
+        && m_desktop.hidesWindowsUntold()) {
+        showAgain();
         return false;
     }
     if (m_mainWindow && watched == m_mainWindow->windowHandle()

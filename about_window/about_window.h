@@ -16,6 +16,7 @@ namespace suujimikke {
 class Desktop;
 class PictureBox;
 class PlainFrame;
+class TitleBar;
 
 class AboutWindow : public QWidget
 {
@@ -48,12 +49,15 @@ private:
     void enableMainWindow();
     void keepMinimisedWithMainWindow(bool minimised);
     void bringToFront();
+    void showAgain();
 
     Desktop& m_desktop;
     // Not owned; the main window outlives this one in the program, but a guard
     // costs nothing should it ever go first.
     QPointer<QWidget> m_mainWindow;
 
+    // Only where the desktop leaves the title bar to the window.
+    TitleBar* m_titleBar = nullptr;
     PictureBox* m_panel = nullptr;
     PictureBox* m_emblem = nullptr;
     PictureBox* m_nameBanner = nullptr;

@@ -56,6 +56,11 @@ inline constexpr LayoutColour kLinkPointedColour = 0x000000FF; // red, once the 
 inline constexpr TwipsRect kOkButton { 4680, 1280, 1095, 375 };
 inline constexpr char kOkCaption[] = "OK";
 
+// Where the desktop leaves the title bar to the window (Wayland): the bar across the
+// top, above the inner area, and its close box, the bar's only button.
+inline constexpr int kTitleBarHeight = 450;
+inline constexpr TwipsRect kCloseBox { 5625, 75, 330, 300 };
+
 // What a screen reader says for the window and the controls that have no text of
 // their own, or whose text says too little or has kanji a child cannot read yet:
 // all in kana and digits.
@@ -68,6 +73,7 @@ inline constexpr char kLinkName[] = "ホームページ: %1";
 inline constexpr char kLinkDescription[]
     = "クリックすると、ホームページを あたらしい ブラウザーの ウィンドウで ひらくよ。";
 inline constexpr char kOkDescription[] = "バージョン じょうほうを とじるよ。";
+inline constexpr char kCloseBoxName[] = "とじる";
 
 // Told to the user when no browser could be started.
 inline constexpr char kBrowserFailure[] = "ホームページ「%1」を開けませんでした。\n%2";

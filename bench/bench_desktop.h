@@ -14,6 +14,8 @@ public:
     void keepAbove(QWidget&) override { }
     void keepOffTaskBar(QWidget&) override { }
     void tieToOwner(QWidget&, QWidget&) override { }
+    bool leaveTitleBarToWindow(QWidget&) override { return false; }
+    bool hidesWindowsUntold() override { return false; }
     bool openAddress(const QUrl&, QString& error) override
     {
         error = QStringLiteral("no browser in a benchmark");

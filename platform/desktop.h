@@ -38,6 +38,19 @@ public:
     // the window is first shown.
     virtual void tieToOwner(QWidget& window, QWidget& owner) = 0;
 
+    // Leaves a dialog's title bar to the window itself where the desktop's own would
+    // offer more than the title and a close box: on Wayland, where GNOME draws no
+    // title bars and Qt 6.4 draws its own, with minimise and maximise buttons
+    // whatever the window asks for, and a compositor that draws them does so by
+    // rules of its own. The window is then made frameless and the answer is true;
+    // elsewhere nothing changes. Called before the window is first shown.
+    virtual bool leaveTitleBarToWindow(QWidget& window) = 0;
+
+    // Whether the desktop may take a shown window of this program out of sight without
+    // telling it: on Wayland the compositor minimises a window on its own and no
+    // program hears of it.
+    virtual bool hidesWindowsUntold() = 0;
+
     // Opens the address in a new browser window without waiting for the page.
     // Returns false with a reason in `error` when no browser could be started.
     virtual bool openAddress(const QUrl& address, QString& error) = 0;

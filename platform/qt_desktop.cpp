@@ -153,6 +153,32 @@ void QtDesktop::tieToOwner(QWidget& window, QWidget& owner)
         window.windowHandle()->setTransientParent(parent);
 }
 
+namespace {
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
+bool QtDesktop::leaveTitleBarToWindow(QWidget& window)
+{
+    if (!onWayland())
+        return false;
+    // Qt's Wayland platform draws no title bar on a frameless window. The window
+    // keeps its type and its "keep above" and nothing else: with any title-bar hint
+    // left, Qt would give it its frame back.
+    window.setWindowFlags(
+        (window.windowFlags() & (Qt::WindowType_Mask | Qt::WindowStaysOnTopHint)) | Qt::FramelessWindowHint);
+    return true;
+}
+
+bool QtDesktop::hidesWindowsUntold()
+{
+    return onWayland();
+}
+
 bool QtDesktop::openAddress(const QUrl& address, QString& error)
 {
     if (!address.isValid()

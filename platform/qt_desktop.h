@@ -15,6 +15,8 @@ public:
     void keepAbove(QWidget& window) override;
     void keepOffTaskBar(QWidget& window) override;
     void tieToOwner(QWidget& window, QWidget& owner) override;
+    bool leaveTitleBarToWindow(QWidget& window) override;
+    bool hidesWindowsUntold() override;
     bool openAddress(const QUrl& address, QString& error) override;
     void reportFailure(QWidget* parent, const QString& message) override;
     void announce(QWidget& window, const QString& words) override;

@@ -23,6 +23,14 @@ public:
     {
         tied << window.objectName() + QStringLiteral(" to ") + owner.objectName();
     }
+    // Answers as a Wayland desktop would when the test says so.
+    bool leaveTitleBarToWindow(QWidget& window) override
+    {
+        if (titleBarsLeftToWindows)
+            window.setWindowFlags((window.windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
+        return titleBarsLeftToWindows;
+    }
+    bool hidesWindowsUntold() override { return windowsHiddenUntold; }
     bool openAddress(const QUrl& address, QString& error) override
     {
         opened << address;
@@ -44,4 +52,6 @@ public:
     QStringList failures;
     QStringList announcements;
     bool browserWorks = true;
+    bool titleBarsLeftToWindows = false;
+    bool windowsHiddenUntold = false;
 };

@@ -4,8 +4,8 @@
 # the program's own path, which takes XWayland, and once on native Wayland
 # (QT_QPA_PLATFORM=wayland). It checks what only the shell shows: the about
 # window's keyboard, its place in no switcher, its hand-back of the keyboard after a
-# click on the main window, and that it is never left alone nor lost when the main
-# window is minimised and brought back.
+# click on the main window, its own title bar on native Wayland, and that it is
+# never left alone nor lost when either window is minimised and brought back.
 # Usage: gnome_shell.sh PROGRAM
 # The session comes from with-gnome and gnome/shell in the desktops folder beside
 # the project ($SUUJIMIKKE_DESKTOPS, else ../shared/desktops from the project root).
@@ -141,13 +141,20 @@ if [ "$path" = xwayland ]; then
     dy=$((($6 + $8 / 2) - ($2 + $4 / 2)))
     check "about window centred on the main window, frames counted, within 8 px ($dx, $dy)" within $dx 8
     check "... and vertically" within $dy 8
+else
+    # Qt's own title bar would offer minimise and maximise: the window heads itself,
+    # a 30-pixel bar over its 401x120 inner area, in no frame of Qt's.
+    check "about window in no frame of Qt's, headed by its own title bar" is "$about_title" client "$(
+        fact "$about_title" frame | cut -d' ' -f1-2) 401 150"
+    # Minimised alone, as the window menu or Super+H would: shown again at once.
+    "$shell" minimize "$about_title"
+    check "the about window minimised alone comes back" soon both_showing
+    check "... with the keyboard" soon has_focus "$about_title"
 fi
 
 # A click on the disabled main window: the keyboard comes back to the about window.
-if [ "$path" = xwayland ]; then
-    "$shell" click $((mx + 100)) $((my + 300))
-    check "a click on the main window gives the keyboard back to the about window" soon has_focus "$about_title"
-fi
+"$shell" click $((mx + 100)) $((my + 300))
+check "a click on the main window gives the keyboard back to the about window" soon has_focus "$about_title"
 
 # Minimised with the main window, brought back with it.
 "$shell" minimize "$main_title"
@@ -155,22 +162,17 @@ check "minimising the main window hides both" soon both_hidden
 "$shell" activate "$main_title"
 check "bringing back the main window brings back both" soon both_showing
 check "... the about window above it" above_main
-if [ "$path" = xwayland ]; then
-    check "... with the keyboard on the about window" soon has_focus "$about_title"
-    "$shell" key Return
-    check "Enter closes the about window" soon gone "$about_title"
-else
-    "$shell" close "$about_title"
-    check "the about window closes" soon gone "$about_title"
-fi
+check "... with the keyboard on the about window" soon has_focus "$about_title"
+"$shell" key Return
+check "Enter closes the about window" soon gone "$about_title"
 
 # F1 works only when the main window has its input back.
 soon has_focus "$main_title"
 "$shell" key F1
 if soon showing "$help_title"; then
-    if [ "$path" = xwayland ]; then
-        check "help window clear of the result box and the commands" clear_of_commands "$(fact "$help_title" frame)"
-    fi
+    # On Wayland GNOME places it: beside the main window where the screen has room,
+    # else in the screen's top-left corner, which on this screen is clear of them too.
+    check "help window clear of the result box and the commands" clear_of_commands "$(fact "$help_title" frame)"
     "$shell" key Escape
     check "Esc closes the help window" soon gone "$help_title"
 else

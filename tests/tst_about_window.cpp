@@ -101,6 +101,8 @@ private slots:
     void minimisedAndRestoredWithTheMainWindow();
     void isTiedToTheMainWindow();
     void aClickOnTheMainWindowGivesTheKeyboardBack();
+    void headsItselfWhereTheDesktopLeavesItTheTitleBar();
+    void comesBackWhenTheMainWindowTakesTheKeyboard();
 
 private:
     QList<AboutWindow*> aboutWindows() const;
@@ -343,6 +345,7 @@ void TestAboutWindow::everyCloseEnablesMainWindowFirst_data()
     QTest::addRow("Enter on the banner") << "key" << int(Qt::Key_Enter) << "Picture2";
     QTest::addRow("Return on the emblem") << "key" << int(Qt::Key_Return) << "Picture3";
     QTest::addRow("close box") << "close box" << 0 << "";
+    QTest::addRow("its own close box") << "own close box" << 0 << "";
     QTest::addRow("close()") << "close" << 0 << "";
 }
 
@@ -352,6 +355,7 @@ void TestAboutWindow::everyCloseEnablesMainWindowFirst()
     QFETCH(int, key);
     QFETCH(QString, focus);
 
+    m_desktop->titleBarsLeftToWindows = how == QLatin1String("own close box");
     QPointer<AboutWindow> about = openAbout();
     QVERIFY(about);
     GoneWatcher watcher(about, m_window.get());
@@ -364,6 +368,8 @@ void TestAboutWindow::everyCloseEnablesMainWindowFirst()
         QCOMPARE(QApplication::focusWidget(), target);
         const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
         QTest::keyClick(target, Qt::Key(key), modifiers);
+    } else if (how == QLatin1String("own close box")) {
+        QTest::mouseClick(control<QPushButton>(about, QStringLiteral("Form2_closeBox")), Qt::LeftButton);
     } else if (how == QLatin1String("close box")) {
         // What the window manager's close box asks of the window.
         about->windowHandle()->close();
@@ -609,6 +615,67 @@ void TestAboutWindow::aClickOnTheMainWindowGivesTheKeyboardBack()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, QPoint(100, 300));
     QTRY_COMPARE(QGuiApplication::focusWindow(), about->windowHandle());
+    QVERIFY(!m_window->isEnabled());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+    flushDeletes();
+    QVERIFY(about.isNull());
+    QVERIFY(m_window->isEnabled());
+}
+
+// Where the desktop's title bar would offer minimise and maximise (Qt's own on
+// Wayland), the window is frameless and heads itself: its title and a close box
+// above the inner area, which shows the very pixels it shows under any other title
+// bar, with the same order of focus.
+void TestAboutWindow::headsItselfWhereTheDesktopLeavesItTheTitleBar()
+{
+    AboutWindow* plain = openAbout();
+    QVERIFY(plain);
+    QVERIFY(!plain->findChild<QWidget*>(QStringLiteral("Form2_titleBar")));
+    const QImage inner = comparable(plain->grab().toImage());
+    delete plain;
+
+    m_desktop->titleBarsLeftToWindows = true;
+    m_window->setEnabled(true);
+    AboutWindow* about = openAbout();
+    QVERIFY(about);
+    QVERIFY(about->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(about->size(), QSize(401, 150));
+    QWidget* titleBar = control(about, QStringLiteral("Form2_titleBar"));
+    QCOMPARE(titleBar->geometry(), QRect(0, 0, 401, 30));
+    QCOMPARE(titleBar->accessibleName(), QStringLiteral("バージョン じょうほう"));
+    // A classic caption: dark blue at its left end while the window has the keyboard.
+    QCOMPARE(titleBar->grab().toImage().pixel(0, 15), qRgb(0, 0, 0x80));
+    auto* closeBox = control<QPushButton>(about, QStringLiteral("Form2_closeBox"));
+    QCOMPARE(closeBox->geometry(), QRect(375, 5, 22, 20));
+    QCOMPARE(closeBox->accessibleName(), QStringLiteral("とじる"));
+    QCOMPARE(closeBox->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(control(about, QStringLiteral("Picture1"))->geometry(), QRect(0, 30, 401, 121));
+    QCOMPARE(comparable(about->grab(QRect(0, 30, 401, 120)).toImage()), inner);
+
+    // The keyboard goes round the inner area's controls alone, as before.
+    QStringList order;
+    QWidget* start = QApplication::focusWidget();
+    QWidget* widget = start;
+    do {
+        order << widget->objectName();
+        widget = widget->nextInFocusChain();
+        while (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(about))
+            widget = widget->nextInFocusChain();
+    } while (widget != start && order.size() < 10);
+    QCOMPARE(order, (QStringList { "Picture1", "Command1", "Picture2", "Picture3" }));
+}
+
+// Where the desktop minimises a window without a word (Wayland), the main window
+// taking the keyboard is all the program sees: the about window is shown again, on
+// top with the keyboard, and the main window still takes no input.
+void TestAboutWindow::comesBackWhenTheMainWindowTakesTheKeyboard()
+{
+    m_desktop->windowsHiddenUntold = true;
+    QPointer<AboutWindow> about = openAbout();
+    QVERIFY(about);
+    m_window->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), about->windowHandle());
+    QVERIFY(about->isVisible());
     QVERIFY(!m_window->isEnabled());
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
     flushDeletes();

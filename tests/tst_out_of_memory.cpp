@@ -44,6 +44,8 @@ public:
     bool openAddress(const QUrl&, QString&) override { return false; }
     void announce(QWidget&, const QString&) override { }
     void tieToOwner(QWidget&, QWidget&) override { }
+    bool leaveTitleBarToWindow(QWidget&) override { return false; }
+    bool hidesWindowsUntold() override { return false; }
     void reportFailure(QWidget*, const QString& message) override
     {
         if (reportRunsOut)
