@@ -10,8 +10,9 @@
 # The session comes from with-gnome and gnome/shell in the desktops folder beside
 # the project ($SUUJIMIKKE_DESKTOPS, else ../shared/desktops from the project root).
 # Ends with 0 when every check passed, 1 when one failed, and 77 (skipped) when
-# GNOME Shell, XWayland or the desktops folder is missing. Every check polls for the
-# change it waits for and fails when it does not come within its time.
+# GNOME Shell, XWayland or the desktops folder is missing, or no session came up.
+# Every check polls for the change it waits for and fails when it does not come
+# within its time.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 desktops=${SUUJIMIKKE_DESKTOPS:-$here/../../shared/desktops}
@@ -28,15 +29,27 @@ if [ "${1:-}" != --inside ]; then
         echo "skipped: no with-gnome in $desktops (set SUUJIMIKKE_DESKTOPS)"
         exit 77
     fi
-    status=0
+    # A session that never came up ran none of our checks: the shell of this release
+    # may refuse the session's helpers (with-gnome says why). Its path is skipped,
+    # and the whole check when neither came up.
+    ran=$(mktemp -d)
+    trap 'rm -rf "$ran"' EXIT
+    status=77
     for path in xwayland wayland; do
-        "$desktops/with-gnome" 1280x1024 sh "$0" --inside "$program" "$path" "$desktops" || status=1
+        if "$desktops/with-gnome" 1280x1024 sh "$0" --inside "$program" "$path" "$desktops" "$ran/$path"; then
+            [ $status -eq 1 ] || status=0
+        elif [ -e "$ran/$path" ]; then
+            status=1
+        else
+            echo "skipped: GNOME $path: the session did not come up"
+        fi
     done
     [ $status -eq 0 ] && echo "every check passed"
     exit $status
 fi
 
 program=$2 path=$3 desktops=$4
+: >"$5"
 shell=$desktops/gnome/shell
 main_title='すうじみっけ'
 about_title='バージョン情報'
