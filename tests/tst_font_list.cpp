@@ -70,13 +70,14 @@ private:
 void TestFontList::listsOnlyTheProgramsFaces()
 {
     QVERIFY2(QFileInfo(kIpaPGothic).isFile(), "the test needs fonts-ipafont-gothic");
-    QCOMPARE(listedFiles(), QStringList { kIpaPGothic });
+    // Compared as text, so that a failure shows the files listed.
+    QCOMPARE(listedFiles().join(QLatin1Char('\n')), kIpaPGothic);
 
     QStringList families = QFontDatabase::families();
     // Qt names fontconfig's three generic families itself, whatever the list holds.
     for (const char* generic : { "Serif", "Sans Serif", "Monospace" })
         families.removeAll(QString::fromLatin1(generic));
-    QCOMPARE(families, QStringList { QStringLiteral("IPAPGothic") });
+    QCOMPARE(families.join(QLatin1Char('\n')), QStringLiteral("IPAPGothic"));
 }
 
 void TestFontList::cacheFolder_data()
