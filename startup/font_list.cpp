@@ -174,7 +174,10 @@ std::string fontConfiguration(
     text += "  <selectfont>\n    <acceptfont>\n";
     for (const std::string& file : files)
         text += "      <glob>" + escaped(file) + "</glob>\n";
-    text += "    </acceptfont>\n    <rejectfont><glob>*</glob></rejectfont>\n  </selectfont>\n";
+    // Every other file, by a glob that starts at the root: the files are absolute
+    // paths, and fontconfig 2.15 (Debian 13) lets a glob that starts with a star
+    // match nothing.
+    text += "    </acceptfont>\n    <rejectfont><glob>/*</glob></rejectfont>\n  </selectfont>\n";
     // The first cache that can be written takes what had to be scanned.
     for (const std::string& folder : cacheFolders) {
         if (!folder.empty() && fitsInXml(folder))
