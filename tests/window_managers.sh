@@ -122,11 +122,17 @@ cat >"$layout/metadata.json" <<'END'
     "X-Plasma-MainScript": "ui/main.qml"
 }
 END
-cat >"$layout/contents/ui/main.qml" <<'END'
-import QtQuick 2.0
+# KWin 5 (Debian 12) and KWin 6 name their switcher's type and module apart.
+case $(dpkg-query -W -f='${Version}' kwin-x11 2>/dev/null | sed 's/^[0-9]*://') in
+    5.*) switcher_type='import QtQuick 2.0
 import org.kde.kwin 2.0 as KWin
-
-KWin.Switcher {
+KWin.Switcher' ;;
+    *) switcher_type='import QtQuick
+import org.kde.kwin 3.0 as KWin
+KWin.TabBoxSwitcher' ;;
+esac
+cat >"$layout/contents/ui/main.qml" <<END
+$switcher_type {
     id: switcher
     Item {
         Repeater {
