@@ -303,11 +303,15 @@ for wm in $found; do
                     xdotool mousemove $((mx + 40)) $((my + menu + 40)) click 1
                     check "a click on the main window gives the keyboard back to the about window" soon focused "$about"
                     check "... both windows shown" both_normal
-                    xdotool windowactivate "$other" 2>/dev/null
-                    soon focused "$other"
-                    xdotool windowactivate "$main" 2>/dev/null
-                    check "the main window activated, as from the task bar, gives the about window the keyboard" \
-                        soon focused "$about"
+                    if [ "$wm" = kwin_x11 ]; then
+                        # Only KWin hands the keyboard on to the about window, as
+                        # to a modal dialog, whatever activates the main window.
+                        xdotool windowactivate "$other" 2>/dev/null
+                        soon focused "$other"
+                        xdotool windowactivate "$main" 2>/dev/null
+                        check "the main window activated, as from the task bar, gives the about window the keyboard" \
+                            soon focused "$about"
+                    fi
                     if [ "$wm" = kwin_x11 ] && grep -aq "Couldn't start kglobalaccel" "$home/wm.log"; then
                         # Seen now and then on a busy machine, the program aside.
                         echo "note: $label: KWin did not reach its shortcut service; no Alt+Tab to check"
