@@ -144,11 +144,13 @@ $switcher_type {
     }
 }
 END
-# Each window manager starts as on a new account, with nothing kept from the one
-# before: KWin's shortcut service, for one, took no Alt+Tab again on a second run.
+# Each window manager starts as on a new account and session, with nothing kept
+# from the one before: with the runtime folder of the one before, KWin did not
+# reach its shortcut service again, and took no Alt+Tab.
 new_account() {
     account=$(mktemp -d -p "$home")
-    mkdir -p "$account/.config" "$account/.local/share/kwin/tabbox"
+    mkdir -p "$account/.config" "$account/.local/share/kwin/tabbox" "$account/runtime"
+    chmod 700 "$account/runtime"
     cp -R "$layout" "$account/.local/share/kwin/tabbox/"
     printf '[TabBox]\nLayoutName=switcher-list\n' >"$account/.config/kwinrc"
 }
@@ -218,6 +220,7 @@ for wm in $found; do
         bus=$(head -n 1 "$home/bus.pid")
         new_account
         DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$home/bus.address") HOME="$account" XDG_CONFIG_HOME="$account/.config" \
+            XDG_RUNTIME_DIR="$account/runtime" \
             QT_LOGGING_RULES=qml=true setsid "$wm" >"$home/wm.log" 2>&1 &
         wmpid=$!
         # A window manager starting on a busy machine takes its time.
@@ -313,7 +316,8 @@ for wm in $found; do
                             soon focused "$about"
                     fi
                     if [ "$wm" = kwin_x11 ] && grep -aq "Couldn't start kglobalaccel" "$home/wm.log"; then
-                        # Seen now and then on a busy machine, the program aside.
+                        # Where the service is not installed: on Debian 13 it is a
+                        # package KWin only recommends (kglobalacceld).
                         echo "note: $label: KWin did not reach its shortcut service; no Alt+Tab to check"
                     elif [ "$wm" = kwin_x11 ]; then
                         soon has_alt_tab
