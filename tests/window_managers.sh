@@ -185,9 +185,17 @@ has_alt_tab() {
         grep -q "'Walk Through Windows'"
 }
 app= wmpid= xvfb= bus=
+# Ended, if not yet waited for.
+wm_gone() { ! kill -0 "$wmpid" 2>/dev/null || grep -q '^State:[[:space:]]*Z' "/proc/$wmpid/status" 2>/dev/null; }
 stop_all() {
     [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-    [ -n "$wmpid" ] && { kill -TERM -- "-$wmpid" 2>/dev/null || kill "$wmpid" 2>/dev/null; }
+    if [ -n "$wmpid" ]; then
+        kill -TERM -- "-$wmpid" 2>/dev/null || kill "$wmpid" 2>/dev/null
+        # Gone before its X server goes: KWin, losing its server, starts itself
+        # again, and took the next run's server, which has the same number.
+        soon wm_gone || kill -KILL -- "-$wmpid" 2>/dev/null
+        wait "$wmpid" 2>/dev/null
+    fi
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     # The window manager's own session bus, and what it started, go with it.
     [ -n "$bus" ] && kill "$bus" 2>/dev/null
