@@ -145,8 +145,7 @@ $switcher_type {
 }
 END
 # Each window manager starts as on a new account and session, with nothing kept
-# from the one before: with the runtime folder of the one before, KWin did not
-# reach its shortcut service again, and took no Alt+Tab.
+# from the one before: its settings, and its runtime folder.
 new_account() {
     account=$(mktemp -d -p "$home")
     mkdir -p "$account/.config" "$account/.local/share/kwin/tabbox" "$account/runtime"
