@@ -24,15 +24,17 @@ public:
     // Called before the window is first shown; failing quietly is acceptable.
     virtual void keepAbove(QWidget& window) = 0;
 
-    // Gives a top-level window no task-bar button of its own, whatever the window
-    // manager makes of its type. Called before the window is first shown, after
-    // keepAbove; failing quietly is acceptable.
+    // Gives a top-level window no task-bar button and no place in the pager of its
+    // own, whatever the window manager makes of its type. Called before the window
+    // is first shown, after keepAbove; failing quietly is acceptable.
     virtual void keepOffTaskBar(QWidget& window) = 0;
 
     // Makes a top-level window a transient of `owner` for the window manager where
     // that is the only way to have the two minimised, restored and listed together:
-    // on Wayland, and under GNOME's window manager, which neither minimises a
-    // window that is not a normal one nor hides it with another. Elsewhere the
+    // on Wayland, under GNOME's window manager, which neither minimises a window
+    // that is not a normal one nor hides it with another, and under KWin, which
+    // gives the keyboard to the window, as to a modal dialog, whenever the owner is
+    // activated, and lists the two as one in its switcher. Elsewhere the
     // windows stay apart, as the window managers there keep a transient in ways of
     // their own that cross the window's own following of its owner. Called before
     // the window is first shown.

@@ -45,53 +45,6 @@ QPixmap warningSign()
     return sign;
 }
 
-} // namespace
-
-void QtDesktop::beep()
-{
-    // The sound theme's bell is heard through the sound server, where Qt's beep,
-    // the X server's bell, is silent on many Linux desktops; without a sound
-    // server or theme, fall back to it.
-    if (!m_sound.play("bell", "該当番号なし"))
-        QApplication::beep();
-}
-
-void QtDesktop::keepAbove(QWidget& window)
-{
-    // On X11 this becomes the window manager's _NET_WM_STATE_ABOVE.
-    window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-}
-
-void QtDesktop::keepOffTaskBar(QWidget& window)
-{
-    // Qt has no flag for it, and only some window managers leave a tool window off
-    // the task bar by themselves. The state is written on the window before it is
-    // mapped, where the window manager reads it; Qt adds its own states to it on
-    // showing, and keeps ours. Elsewhere than X11 nothing is done.
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || window.isVisible())
-        return;
-    xcb_connection_t* connection = x11->connection();
-    const auto xWindow = xcb_window_t(window.winId());
-    const auto atom = [connection](const char* name) {
-        const xcb_intern_atom_cookie_t cookie
-            = xcb_intern_atom(connection, false, uint16_t(qstrlen(name)), name);
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return found;
-    };
-    const xcb_atom_t state = atom("_NET_WM_STATE");
-    const std::array<xcb_atom_t, 1> skip { atom("_NET_WM_STATE_SKIP_TASKBAR") };
-    if (state == XCB_ATOM_NONE || skip[0] == XCB_ATOM_NONE)
-        return;
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, xWindow, state, XCB_ATOM_ATOM, 32,
-        uint32_t(skip.size()), skip.data());
-    xcb_flush(connection);
-}
-
-namespace {
-
 xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
 {
     const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, false, uint16_t(qstrlen(name)), name);
@@ -116,33 +69,94 @@ QByteArray propertyOf(xcb_connection_t* connection, xcb_window_t window, xcb_ato
     return value;
 }
 
-// Whether the X11 window manager is GNOME's (GNOME Shell, Mutter): its name on
-// the window it names in _NET_SUPPORTING_WM_CHECK.
-bool underGnomeWindowManager(xcb_connection_t* connection, xcb_window_t root)
+// The X11 window manager's name, on the window it names in
+// _NET_SUPPORTING_WM_CHECK: "GNOME Shell", "Mutter", "KWin", "Openbox", "Xfwm4"...
+QByteArray windowManagerName(xcb_connection_t* connection, xcb_window_t root)
 {
     const QByteArray check
         = propertyOf(connection, root, atomNamed(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
     if (check.size() != sizeof(xcb_window_t))
-        return false;
+        return {};
     xcb_window_t manager = 0;
     std::memcpy(&manager, check.constData(), sizeof manager);
-    const QByteArray name = propertyOf(
+    return propertyOf(
         connection, manager, atomNamed(connection, "_NET_WM_NAME"), atomNamed(connection, "UTF8_STRING"));
-    return name.startsWith("GNOME Shell") || name.startsWith("Mutter");
+}
+
+// Adds a state to an unmapped window's _NET_WM_STATE, where the window manager
+// reads it when the window is mapped; Qt adds its own on showing and keeps ours.
+void addState(xcb_connection_t* connection, xcb_window_t window, const char* name)
+{
+    const xcb_atom_t state = atomNamed(connection, "_NET_WM_STATE");
+    const xcb_atom_t added = atomNamed(connection, name);
+    if (state == XCB_ATOM_NONE || added == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1, &added);
+    xcb_flush(connection);
+}
+
+// KWin hides a tool window ("utility") whenever its program is not the active
+// one, and Qt takes the hidden window for a minimised one: the window that holds
+// the owner's input would go, and take its owner with it, as soon as the user
+// turned to another program, the browser its link opened among them. As a modal
+// dialog it stays, KWin gives it the keyboard whenever its owner is activated (by
+// a click, the task bar or the switcher) and raises the owner with it, and the
+// switcher lists the two once, under the dialog's title, as it lists any modal
+// dialog with its owner. Qt has written the window's type when the window was
+// made and writes it again only when its flags change; its states it merges.
+void makeKWinDialog(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_atom_t type = atomNamed(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t dialog = atomNamed(connection, "_NET_WM_WINDOW_TYPE_DIALOG");
+    if (type == XCB_ATOM_NONE || dialog == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, type, XCB_ATOM_ATOM, 32, 1, &dialog);
+    addState(connection, window, "_NET_WM_STATE_MODAL");
+    addState(connection, window, "_KDE_NET_WM_STATE_SKIP_SWITCHER");
 }
 
 } // namespace
+
+void QtDesktop::beep()
+{
+    // The sound theme's bell is heard through the sound server, where Qt's beep,
+    // the X server's bell, is silent on many Linux desktops; without a sound
+    // server or theme, fall back to it.
+    if (!m_sound.play("bell", "該当番号なし"))
+        QApplication::beep();
+}
+
+void QtDesktop::keepAbove(QWidget& window)
+{
+    // On X11 this becomes the window manager's _NET_WM_STATE_ABOVE.
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void QtDesktop::keepOffTaskBar(QWidget& window)
+{
+    // Qt has no flag for it, and only some window managers leave a tool window off
+    // the task bar by themselves. The pager, which draws every window of a desktop
+    // (KDE's, Xfce's), is a list of windows too. Elsewhere than X11 nothing is done.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || window.isVisible())
+        return;
+    const auto xWindow = xcb_window_t(window.winId());
+    addState(x11->connection(), xWindow, "_NET_WM_STATE_SKIP_TASKBAR");
+    addState(x11->connection(), xWindow, "_NET_WM_STATE_SKIP_PAGER");
+}
 
 void QtDesktop::tieToOwner(QWidget& window, QWidget& owner)
 {
     const QString platform = QGuiApplication::platformName();
     bool tie = platform.startsWith(QLatin1String("wayland"));
-    if (platform == QLatin1String("xcb")) {
-        if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-            xcb_connection_t* connection = x11->connection();
-            const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-            tie = screen && underGnomeWindowManager(connection, screen->root);
-        }
+    bool underKWin = false;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (platform == QLatin1String("xcb") && x11) {
+        xcb_connection_t* connection = x11->connection();
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const QByteArray manager = screen ? windowManagerName(connection, screen->root) : QByteArray();
+        underKWin = manager == "KWin";
+        tie = underKWin || manager.startsWith("GNOME Shell") || manager.startsWith("Mutter");
     }
     if (!tie)
         return;
@@ -151,6 +165,8 @@ void QtDesktop::tieToOwner(QWidget& window, QWidget& owner)
     window.winId();
     if (QWindow* parent = owner.windowHandle())
         window.windowHandle()->setTransientParent(parent);
+    if (underKWin && !window.isVisible())
+        makeKWinDialog(x11->connection(), xcb_window_t(window.winId()));
 }
 
 namespace {

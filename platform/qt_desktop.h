@@ -1,6 +1,7 @@
 // The real desktop behind the Desktop seam: the sound theme's bell, the window
-// manager's "keep above" and "skip task bar" states, the user's browser through Qt's desktop services,
-// message boxes, and announcements to a screen reader.
+// manager's "keep above", "skip task bar" and "skip pager" states, KWin's modal
+// dialog, the user's browser through Qt's desktop services, message boxes, and
+// announcements to a screen reader.
 #pragma once
 
 #include "platform/desktop.h"

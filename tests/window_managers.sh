@@ -1,9 +1,11 @@
 #!/bin/sh
-# The program under real window managers, as a user meets it: for each of openbox
-# and xfwm4 that is installed, on a private X server at 1280x1024, 1366x768 and
-# 1024x768, it checks what only a window manager shows: the main window's place and
-# fixed size against full-screen, maximise and resize requests; the about window's
-# keyboard, task-bar hint, place and minimising; the help window's place.
+# The program under real window managers, as a user meets it: for each of openbox,
+# xfwm4 and KWin (kwin_x11) that is installed, on a private X server at 1280x1024,
+# 1366x768 and 1024x768, it checks what only a window manager shows: the main
+# window's place and fixed size against full-screen, maximise and resize requests;
+# the about window's keyboard, task-bar and pager hints, place and minimising, and
+# how it keeps beside the main window while another program's window is used; the
+# help window's place. Under KWin it reads what the Alt+Tab switcher lists too.
 # Usage: window_managers.sh PROGRAM [WM...]
 # Ends with 0 when every check passed, 1 when one failed, and 77 (skipped) when
 # there is no X server, window manager or X tool to check with. Each X server picks
@@ -12,12 +14,12 @@
 set -u
 program=$1
 shift
-wms=${*:-openbox xfwm4}
+wms=${*:-openbox xfwm4 kwin_x11}
 size_list=${SUUJIMIKKE_SCREEN_SIZES:-1280x1024 1366x768 1024x768}
 
-for tool in Xvfb xkbcomp xdotool xprop xwininfo xdpyinfo wmctrl dbus-daemon; do
+for tool in Xvfb xkbcomp xdotool xprop xwininfo xdpyinfo wmctrl dbus-daemon xlogo gdbus; do
     if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is missing (xvfb, x11-xkb-utils, xdotool, x11-utils, wmctrl, dbus-bin)"
+        echo "skipped: $tool is missing (xvfb, x11-xkb-utils, xdotool, x11-utils, wmctrl, dbus-bin, x11-apps, libglib2.0-bin)"
         exit 77
     fi
 done
@@ -72,6 +74,8 @@ is_iconic() { [ "$(state "$1")" = Iconic ]; }
 is_normal() { [ "$(state "$1")" = Normal ]; }
 both_iconic() { is_iconic "$main" && is_iconic "$about"; }
 both_normal() { is_normal "$main" && is_normal "$about"; }
+still_both_shown() { handled && both_normal; }
+is_other_shown() { [ -n "$(xdotool search --onlyvisible --class '^xlogo$' 2>/dev/null)" ]; }
 has_state() { net_state "$1" | grep -q "$2"; }
 lacks_state() { ! has_state "$@"; }
 # Whether "l t r b" lies wholly within the screen.
@@ -106,10 +110,91 @@ press() {
 within() { [ "$1" -le "$2" ] && [ "$1" -ge "-$2" ]; }
 
 home=$(mktemp -d)
+# KWin's Alt+Tab switcher draws its list with a layout of the user's choice: this
+# one writes each entry's title to KWin's log instead, where the check reads it.
+layout=$home/switcher-list
+mkdir -p "$layout/contents/ui"
+cat >"$layout/metadata.json" <<'END'
+{
+    "KPackageStructure": "KWin/WindowSwitcher",
+    "KPlugin": { "Id": "switcher-list", "Name": "switcher-list" },
+    "X-Plasma-API": "declarativeappletscript",
+    "X-Plasma-MainScript": "ui/main.qml"
+}
+END
+# KWin 5 (Debian 12) and KWin 6 name their switcher's type and module apart.
+case $(dpkg-query -W -f='${Version}' kwin-x11 2>/dev/null | sed 's/^[0-9]*://') in
+    5.*) switcher_type='import QtQuick 2.0
+import org.kde.kwin 2.0 as KWin
+KWin.Switcher' ;;
+    *) switcher_type='import QtQuick
+import org.kde.kwin 3.0 as KWin
+KWin.TabBoxSwitcher' ;;
+esac
+cat >"$layout/contents/ui/main.qml" <<END
+$switcher_type {
+    id: switcher
+    Item {
+        Repeater {
+            model: switcher.visible ? switcher.model : null
+            delegate: Item {
+                Component.onCompleted: console.log("switcher lists: " + caption)
+            }
+        }
+    }
+}
+END
+# Each window manager starts as on a new account and session, with nothing kept
+# from the one before: its settings, and its runtime folder.
+new_account() {
+    account=$(mktemp -d -p "$home")
+    mkdir -p "$account/.config" "$account/.local/share/kwin/tabbox" "$account/runtime"
+    chmod 700 "$account/runtime"
+    cp -R "$layout" "$account/.local/share/kwin/tabbox/"
+    printf '[TabBox]\nLayoutName=switcher-list\n' >"$account/.config/kwinrc"
+}
+# The titles the switcher has listed since line $1 of KWin's log.
+listed() { tail -n +"$1" "$home/wm.log" | sed -n 's/.*switcher lists: //p'; }
+has_listed() { [ "$(listed "$1" | grep -c "$2")" -ge 1 ]; }
+lines() { wc -l <"$home/wm.log"; }
+# From the other program's window, Alt held and Tab pressed until the switcher
+# has listed its windows (from line $from of the log), then let go. On a busy
+# machine the shortcut service may not have taken the key yet: a press that
+# shows no switcher within 3 seconds is tried again, twice at most.
+switch_from_other() {
+    for attempt in 1 2 3; do
+        xdotool windowactivate "$other" 2>/dev/null
+        soon focused "$other"
+        from=$(($(lines) + 1))
+        xdotool keydown alt key Tab
+        tries=30
+        soon has_listed "$from" xlogo
+        shown=$?
+        tries=100
+        xdotool keyup alt
+        [ $shown -eq 0 ] && return 0
+    done
+    return 1
+}
+# Whether KWin's Alt+Tab is known to the shortcut service, which KWin starts and
+# which must have taken the key before it is pressed.
+has_alt_tab() {
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$home/bus.address") gdbus call --session --dest org.kde.kglobalaccel \
+        --object-path /component/kwin --method org.kde.kglobalaccel.Component.shortcutNames 2>/dev/null |
+        grep -q "'Walk Through Windows'"
+}
 app= wmpid= xvfb= bus=
+# Ended, if not yet waited for.
+wm_gone() { ! kill -0 "$wmpid" 2>/dev/null || grep -q '^State:[[:space:]]*Z' "/proc/$wmpid/status" 2>/dev/null; }
 stop_all() {
     [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-    [ -n "$wmpid" ] && { kill -TERM -- "-$wmpid" 2>/dev/null || kill "$wmpid" 2>/dev/null; }
+    if [ -n "$wmpid" ]; then
+        kill -TERM -- "-$wmpid" 2>/dev/null || kill "$wmpid" 2>/dev/null
+        # Gone before its X server goes: KWin, losing its server, starts itself
+        # again, and took the next run's server, which has the same number.
+        soon wm_gone || kill -KILL -- "-$wmpid" 2>/dev/null
+        wait "$wmpid" 2>/dev/null
+    fi
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     # The window manager's own session bus, and what it started, go with it.
     [ -n "$bus" ] && kill "$bus" 2>/dev/null
@@ -140,8 +225,10 @@ for wm in $found; do
         fi
         dbus-daemon --session --fork --print-pid 4 --print-address 5 4>"$home/bus.pid" 5>"$home/bus.address"
         bus=$(head -n 1 "$home/bus.pid")
-        DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$home/bus.address") HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-            setsid "$wm" >"$home/wm.log" 2>&1 &
+        new_account
+        DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$home/bus.address") HOME="$account" XDG_CONFIG_HOME="$account/.config" \
+            XDG_RUNTIME_DIR="$account/runtime" \
+            QT_LOGGING_RULES=qml=true setsid "$wm" >"$home/wm.log" 2>&1 &
         wmpid=$!
         # A window manager starting on a busy machine takes its time.
         tries=300
@@ -160,7 +247,9 @@ for wm in $found; do
         app=$!
 
         main=
+        tries=300
         soon is_shown 'すうじみっけ' && main=$(visible_named '^すうじみっけ$')
+        tries=100
         if [ -z "$main" ]; then
             echo "FAILED: $label: the main window did not open"
             failures=$((failures + 1))
@@ -204,7 +293,48 @@ for wm in $found; do
                 check "about window centred on the main window, frames counted, within 8 px ($((dx / 2)), $((dy / 2)))" \
                     within $((dx / 2)) 8
                 check "... and vertically" within $((dy / 2)) 8
+                check "about window has no place in the pager" has_state "$about" _NET_WM_STATE_SKIP_PAGER
                 [ -n "${SUUJIMIKKE_SCREENSHOTS:-}" ] && import -window root "$SUUJIMIKKE_SCREENSHOTS/$wm-$size-about.png"
+
+                # Another program's window, in the screen's corner, clear of ours.
+                xlogo -geometry 120x120-0-0 >/dev/null 2>&1 &
+                logo=$!
+                other=
+                soon is_other_shown && other=$(xdotool search --onlyvisible --class '^xlogo$' | head -n 1)
+                if [ -z "$other" ]; then
+                    echo "FAILED: $label: no other program's window opened"
+                    failures=$((failures + 1))
+                else
+                    xdotool windowactivate "$other" 2>/dev/null
+                    check "another program's window takes the keyboard" soon focused "$other"
+                    # KWin once hid the about window then, and the program took that
+                    # for a minimise; the click that follows finds nothing if so.
+                    check "... and leaves both windows shown" still_both_shown
+                    xdotool mousemove $((mx + 40)) $((my + menu + 40)) click 1
+                    check "a click on the main window gives the keyboard back to the about window" soon focused "$about"
+                    check "... both windows shown" both_normal
+                    if [ "$wm" = kwin_x11 ]; then
+                        # Only KWin hands the keyboard on to the about window, as
+                        # to a modal dialog, whatever activates the main window.
+                        xdotool windowactivate "$other" 2>/dev/null
+                        soon focused "$other"
+                        xdotool windowactivate "$main" 2>/dev/null
+                        check "the main window activated, as from the task bar, gives the about window the keyboard" \
+                            soon focused "$about"
+                    fi
+                    if [ "$wm" = kwin_x11 ] && grep -aq "Couldn't start kglobalaccel" "$home/wm.log"; then
+                        # Where the service is not installed: on Debian 13 it is a
+                        # package KWin only recommends (kglobalacceld).
+                        echo "note: $label: KWin did not reach its shortcut service; no Alt+Tab to check"
+                    elif [ "$wm" = kwin_x11 ]; then
+                        soon has_alt_tab
+                        check "Alt+Tab shows the switcher" switch_from_other
+                        check "the switcher lists the two windows once ($(listed "$from" | tr '\n' ' '))" \
+                            [ "$(listed "$from" | grep -c 'すうじみっけ\|バージョン情報')" -eq 1 ]
+                        check "Alt+Tab back to the program gives the about window the keyboard" soon focused "$about"
+                    fi
+                fi
+                kill "$logo" 2>/dev/null && wait "$logo" 2>/dev/null
 
                 xdotool windowminimize "$about"
                 check "minimising the about window minimises both" soon both_iconic
