@@ -932,6 +932,30 @@ void TestHelpAndPrinting::printDialogHonoursCopiesOrderAndRange_data()
         << 2 << false << false << 4 << 6 << QStringList { "四", "四", "五", "五", "notes" };
 }
 
+namespace {
+
+// Five number cards, one a sheet, with the dialog's own copies, collation, order and
+// range set as a user sets them; a range from 0 prints all.
+void setCopiesOrderAndRange(QDialog* dialog, int copies, bool collate, bool reverse, int from, int to)
+{
+    auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
+    options->findChild<QRadioButton*>(QStringLiteral("cards5"))->setChecked(true);
+    options->findChild<QRadioButton*>(QStringLiteral("numberCards"))->setChecked(true);
+    options->findChild<QRadioButton*>(QStringLiteral("perSheet1"))->setChecked(true);
+    inDialog<QSpinBox>(dialog, "copies")->setValue(copies);
+    inDialog<QCheckBox>(dialog, "collate")->setChecked(collate);
+    inDialog<QCheckBox>(dialog, "reverse")->setChecked(reverse);
+    if (from > 0) {
+        inDialog<QRadioButton>(dialog, "printRange")->setChecked(true);
+        inDialog<QSpinBox>(dialog, "from")->setValue(from);
+        inDialog<QSpinBox>(dialog, "to")->setValue(to);
+    } else {
+        inDialog<QRadioButton>(dialog, "printAll")->setChecked(true);
+    }
+}
+
+} // namespace
+
 // The dialog's own controls of copies, their order and the pages, set as a user
 // sets them, shape the pages of the file.
 void TestHelpAndPrinting::printDialogHonoursCopiesOrderAndRange()
@@ -943,20 +967,7 @@ void TestHelpAndPrinting::printDialogHonoursCopiesOrderAndRange()
     QFETCH(int, to);
     QFETCH(QStringList, pages);
     const QString pdf = printToFile([&](QDialog* dialog) {
-        auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
-        options->findChild<QRadioButton*>(QStringLiteral("cards5"))->setChecked(true);
-        options->findChild<QRadioButton*>(QStringLiteral("numberCards"))->setChecked(true);
-        options->findChild<QRadioButton*>(QStringLiteral("perSheet1"))->setChecked(true);
-        inDialog<QSpinBox>(dialog, "copies")->setValue(copies);
-        inDialog<QCheckBox>(dialog, "collate")->setChecked(collate);
-        inDialog<QCheckBox>(dialog, "reverse")->setChecked(reverse);
-        if (from > 0) {
-            inDialog<QRadioButton>(dialog, "printRange")->setChecked(true);
-            inDialog<QSpinBox>(dialog, "from")->setValue(from);
-            inDialog<QSpinBox>(dialog, "to")->setValue(to);
-        } else {
-            inDialog<QRadioButton>(dialog, "printAll")->setChecked(true);
-        }
+        setCopiesOrderAndRange(dialog, copies, collate, reverse, from, to);
         QCOMPARE(inDialog<QSpinBox>(dialog, "to")->maximum(), 6);
     });
     QVERIFY(!pdf.isEmpty());
@@ -1414,22 +1425,8 @@ void TestHelpAndPrinting::printerQueueGetsTheDialogsCopiesOrderAndRange()
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(QStringList, pages);
-    const QString job = printToPrivatePrinter([&](QDialog* dialog) {
-        auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
-        options->findChild<QRadioButton*>(QStringLiteral("cards5"))->setChecked(true);
-        options->findChild<QRadioButton*>(QStringLiteral("numberCards"))->setChecked(true);
-        options->findChild<QRadioButton*>(QStringLiteral("perSheet1"))->setChecked(true);
-        inDialog<QSpinBox>(dialog, "copies")->setValue(copies);
-        inDialog<QCheckBox>(dialog, "collate")->setChecked(collate);
-        inDialog<QCheckBox>(dialog, "reverse")->setChecked(reverse);
-        if (from > 0) {
-            inDialog<QRadioButton>(dialog, "printRange")->setChecked(true);
-            inDialog<QSpinBox>(dialog, "from")->setValue(from);
-            inDialog<QSpinBox>(dialog, "to")->setValue(to);
-        } else {
-            inDialog<QRadioButton>(dialog, "printAll")->setChecked(true);
-        }
-    });
+    const QString job = printToPrivatePrinter(
+        [&](QDialog* dialog) { setCopiesOrderAndRange(dialog, copies, collate, reverse, from, to); });
     QVERIFY2(!job.isEmpty(), "no job reached the printer");
     QVERIFY(m_desktop->failures.isEmpty());
     QCOMPARE(pageHeads(job), pages);
