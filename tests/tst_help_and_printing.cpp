@@ -2,6 +2,7 @@
 // the print dialog on Ctrl+P, and a context menu with both; none of it while the
 // about window is open, and none of it changes how the main window looks.
 #include "main_window_fixture.h"
+#include "older_cards.h"
 #include "recording_printer.h"
 
 #include "about_window/about_window.h"
@@ -1080,11 +1081,9 @@ void TestHelpAndPrinting::printDialogKeepsTheOldFileWhenTheWriteFails()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
-    const QByteArray bytes = QByteArray("%PDF-1.4 an older set of cards\n").repeated(300);
+    const QByteArray& bytes = olderCards();
+    QVERIFY(writeOlderCards(pdf));
     QFile old(pdf);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write(bytes);
-    old.close();
 
     rlimit limit {};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
@@ -1239,11 +1238,9 @@ void TestHelpAndPrinting::printDialogStopsALongJob()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
-    const QByteArray bytes = QByteArray("%PDF-1.4 an older set of cards\n").repeated(300);
+    const QByteArray& bytes = olderCards();
+    QVERIFY(writeOlderCards(pdf));
     QFile old(pdf);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write(bytes);
-    old.close();
 
     bool accepted = false;
     QString progressTitle;

@@ -5,6 +5,7 @@
 // own (the desktop it is given, a timer in the print dialog's loop, the failing
 // painter at the first text printed), never where a machine's libraries happen to.
 #include "data_directory.h"
+#include "older_cards.h"
 
 #include "main_window/main_window.h"
 #include "platform/application.h"
@@ -161,11 +162,9 @@ void TestOutOfMemory::endsAtOnceWithItsMessage()
     QFETCH(QString, report);
     const DataDirectory data;
     const QString pdf = data.root() + QStringLiteral("/cards.pdf");
-    const QByteArray bytes = QByteArray("%PDF-1.4 an older set of cards\n").repeated(300);
+    const QByteArray& bytes = olderCards();
+    QVERIFY(writeOlderCards(pdf));
     QFile old(pdf);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write(bytes);
-    old.close();
     const QStringList before = QDir(data.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
 
     QProcess child;

@@ -3,6 +3,7 @@
 // the file system refuses it is shown through limits set in the child process.
 
 #include "address_sanitizer.h"
+#include "older_cards.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -887,10 +888,7 @@ void TestPrintCommand::refusesWhatCannotBeWritten()
     QFile file(dir.filePath(QStringLiteral("file")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    QFile old(dir.filePath(QStringLiteral("old.pdf")));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray("%PDF-1.4 an older set of cards\n").repeated(300));
-    old.close();
+    QVERIFY(writeOlderCards(dir.filePath(QStringLiteral("old.pdf"))));
     for (const char* pipe : { "pipe", "read pipe" })
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QString::fromLatin1(pipe))).constData(), 0600), 0);
     const int reader = ::open(
