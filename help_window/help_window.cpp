@@ -1,7 +1,7 @@
 #include "help_window/help_window.h"
 
 #include "help_window/help_text.h"
-#include "help_window/word_joiner.h"
+#include "widgets/word_joiner.h"
 
 #include "core/play_rules.h"
 #include "platform/desktop.h"

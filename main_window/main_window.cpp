@@ -360,6 +360,9 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event)
         QAction* print = m_contextMenu->addAction(
             QStringLiteral("カードを印刷… (Ctrl+P)"), this, &MainWindow::printCards);
         setSpokenName(*print, QStringLiteral("カードを いんさつ (Ctrl+P)"));
+        QAction* preview
+            = m_contextMenu->addAction(QStringLiteral("印刷プレビュー…"), this, &MainWindow::previewCards);
+        setSpokenName(*preview, QStringLiteral("いんさつ プレビュー"));
     }
     m_contextMenu->popup(event->globalPos());
     event->accept();
@@ -462,6 +465,15 @@ void MainWindow::printCards()
     if (!isEnabled())
         return;
     const QString reason = printCardsWithDialog(this);
+    if (!reason.isEmpty())
+        m_desktop.reportFailure(this, QStringLiteral("カードを印刷できません。\n%1").arg(reason));
+}
+
+void MainWindow::previewCards()
+{
+    if (!isEnabled())
+        return;
+    const QString reason = previewCardsWithDialog(this);
     if (!reason.isEmpty())
         m_desktop.reportFailure(this, QStringLiteral("カードを印刷できません。\n%1").arg(reason));
 }

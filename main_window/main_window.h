@@ -75,6 +75,7 @@ private:
     // the window; what they open is built when first used.
     void showHelp();
     void printCards();
+    void previewCards();
 
     void buildCardPage(int tab);
     void showCardPictures(int tab);

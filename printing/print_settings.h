@@ -1,0 +1,44 @@
+// The print dialog's choices kept between runs, in the user's configuration
+// (~/.config/suujimikke/suujimikke.conf, in QSettings' INI form). QSettings never
+// opens that file itself: it opens and re-reads its file with a plain blocking
+// open, and a FIFO left in its place would hold the program for ever. The file is
+// read here as every outside file is (a regular file, opened without blocking,
+// read up to a cap), handed to QSettings through a private copy, and written
+// whole or not at all.
+#pragma once
+
+#include "printing/card_print_choices.h"
+#include "printing/write_failure.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace suujimikke {
+
+// What the last print chose: the choices of our tab, the copies and their
+// collation, and where the cards went. The file's name outlives a print on a
+// printer, for when the file is chosen again.
+struct PrintSettings
+{
+    CardPrintChoices choices;
+    QString printerName; // empty when the cards went to the file
+    QString fileName;
+};
+
+// A settings file larger than this is no file of ours and is not read.
+constexpr qint64 kLargestSettingsFileBytes = 64 * 1024;
+
+// Where the choices are kept: suujimikke/suujimikke.conf in the user's
+// configuration folder ($XDG_CONFIG_HOME, else ~/.config).
+QString printSettingsPath();
+
+// The choices kept in the file at `path`, each checked: one that is missing or out
+// of its range is taken from `fallback`, and so is all of it when the file cannot
+// be read (missing, not a regular file, too large, not what we write).
+PrintSettings readPrintSettings(const QString& path, const PrintSettings& fallback);
+
+// Writes the choices to the file at `path`, whole or not at all, making its folder
+// when there is none.
+WriteFailure writePrintSettings(const QString& path, const PrintSettings& settings);
+
+} // namespace suujimikke
