@@ -100,7 +100,11 @@ public:
 
     void setVisible(bool visible) override
     {
+        // Qt sets its controls from the printer as it shows: no change of the
+        // user's.
+        m_showing = visible;
         QPrintDialog::setVisible(visible);
+        m_showing = false;
         if (!visible)
             return;
         hideUnused();
@@ -206,11 +210,11 @@ private:
         m_collate = collate->isChecked();
         m_printer = printers->currentIndex();
         connect(copies, &QSpinBox::valueChanged, this, [this, printers](int value) {
-            if (printers->currentIndex() == m_printer)
+            if (!m_showing && printers->currentIndex() == m_printer)
                 m_copies = value;
         });
         connect(collate, &QCheckBox::toggled, this, [this, printers](bool on) {
-            if (printers->currentIndex() == m_printer)
+            if (!m_showing && printers->currentIndex() == m_printer)
                 m_collate = on;
         });
         connect(printers, &QComboBox::currentIndexChanged, this, &CardPrintDialog::showCopies);
@@ -257,6 +261,7 @@ private:
     int m_copies = 1;
     bool m_collate = true;
     int m_printer = -1;
+    bool m_showing = false;
 };
 
 // The run of sheets, the copies and their order as the dialog left them on the
@@ -306,6 +311,8 @@ QString printCardsWithDialog(QWidget* parent)
         printer.setPrinterName(last.printerName);
     else if (!last.fileName.isEmpty())
         printer.setOutputFileName(last.fileName);
+    printer.setCopyCount(last.choices.copies);
+    printer.setCollateCopies(last.choices.collateCopies);
 
     CardPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("CardPrintDialog"));

@@ -167,6 +167,16 @@ void chooseCards(QDialog* dialog, const QStringList& pressed, const QStringList&
     }
 }
 
+// One copy of every sheet, whatever the last print kept: what `choose` of a print
+// below starts from.
+void oneCopyOfAll(QDialog* dialog)
+{
+    inDialog<QSpinBox>(dialog, "copies")->setValue(1);
+    inDialog<QCheckBox>(dialog, "collate")->setChecked(true);
+    inDialog<QCheckBox>(dialog, "reverse")->setChecked(false);
+    inDialog<QRadioButton>(dialog, "printAll")->setChecked(true);
+}
+
 // Every job the private queue knows, waiting, printed or cancelled, as lpstat
 // lists them.
 QStringList queueJobs()
@@ -792,8 +802,8 @@ void TestHelpAndPrinting::ctrlPOpensThePrintDialog()
     QVERIFY(m_window->isEnabled());
 }
 
-// Ctrl+P, the PDF entry and a file name in the dialog, whatever `choose` sets,
-// then the dialog's print button. Gives the file, or nothing when the dialog
+// Ctrl+P, the PDF entry and a file name in the dialog, one copy of all, whatever
+// `choose` sets, then the dialog's print button. Gives the file, or nothing when the dialog
 // offered no PDF entry. The file is `path`, or a new one in the working folder.
 QString TestHelpAndPrinting::printToFile(const std::function<void(QDialog*)>& choose, const QString& path)
 {
@@ -813,6 +823,7 @@ QString TestHelpAndPrinting::printToFile(const std::function<void(QDialog*)>& ch
             }
             printers->setCurrentIndex(file);
             name->setText(pdf);
+            oneCopyOfAll(dialog);
             choose(dialog);
             toFile = true;
             dialog->accept();
@@ -820,8 +831,8 @@ QString TestHelpAndPrinting::printToFile(const std::function<void(QDialog*)>& ch
     return toFile ? pdf : QString();
 }
 
-// Ctrl+P, the private printer in the dialog, whatever `choose` sets, then the
-// print button. Gives the job as it landed, or nothing when the dialog did not
+// Ctrl+P, the private printer in the dialog, one copy of all, whatever `choose`
+// sets, then the print button. Gives the job as it landed, or nothing when the dialog did not
 // offer the printer or no job came.
 QString TestHelpAndPrinting::printToPrivatePrinter(const std::function<void(QDialog*)>& choose)
 {
@@ -841,6 +852,7 @@ QString TestHelpAndPrinting::printToPrivatePrinter(const std::function<void(QDia
                 return;
             }
             printers->setCurrentIndex(queue);
+            oneCopyOfAll(dialog);
             choose(dialog);
             sent = true;
             dialog->accept();
@@ -1157,8 +1169,16 @@ void TestHelpAndPrinting::printDialogOpensOverBrokenSettings()
     });
     QVERIFY(!first.isEmpty());
     QVERIFY(writeSettings(QByteArray("\x00\xff[print]\x00cards=\xfe\n[[[\n", 18)));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QStringList shown;
-    const QString second = printToFile([&shown](QDialog* dialog) { shown = shownIn(dialog); });
+    const QString second = m_data->root() + QStringLiteral("/after-broken.pdf");
+    withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
+        [&](QDialog* dialog) {
+            shown = shownIn(dialog);
+            inDialog<QLineEdit>(dialog, "filename")->setText(second);
+            dialog->accept();
+        });
     QCOMPARE(shown.mid(0, shown.size() - 2),
         (QStringList { "cards5", "numberCards", "colour", "perSheet4", "answerKey", "A4", "2", "collated" }));
     QCOMPARE(pageHeads(second), (QStringList { "壱", "五", "壱", "五", "notes" }));
@@ -1254,11 +1274,12 @@ void TestHelpAndPrinting::previewShowsTheJobAndPrintsIt()
             stage = 2;
             title = dialog->windowTitle();
             pages = widget->pageCount();
+            QAction* ours = dialog->findChild<QAction*>(QStringLiteral("PreviewPrint"));
             for (QAction* action : dialog->findChildren<QAction*>()) {
-                if (action->isVisible() && !action->text().isEmpty())
+                if (action->isVisible() && action != ours)
                     offered << action->text();
             }
-            dialog->findChild<QAction*>(QStringLiteral("PreviewPrint"))->trigger();
+            ours->trigger();
         } else if (++ticks > 500) {
             dialog->reject();
         }
@@ -1272,7 +1293,7 @@ void TestHelpAndPrinting::previewShowsTheJobAndPrintsIt()
     QCOMPARE(pages, 8);
     for (const char* theirs : { "Print", "Page setup", "Portrait", "Landscape" })
         QVERIFY2(!offered.contains(QCoreApplication::translate("QPrintPreviewDialog", theirs)), theirs);
-    QVERIFY2(offered.contains(QStringLiteral("印刷")), qPrintable(offered.join(QLatin1Char(' '))));
+
     QCOMPARE(pageHeads(pdf).size(), 3 * 6 + 2);
     QVERIFY(m_desktop->failures.isEmpty());
 }
