@@ -7,7 +7,9 @@
 #include "about_window/about_window.h"
 #include "help_window/help_window.h"
 #include "main_window/main_window.h"
+#include "printing/card_pdf.h"
 #include "printing/print_dialog.h"
+#include "printing/printer_job.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -53,6 +55,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <cups/cups.h>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -257,6 +261,7 @@ private slots:
     void printDialogStopsALongJob();
     void printerQueueGetsNothingFromAStoppedJob();
     void printerQueueThatRefusesIsReported();
+    void printerQueueCancelsAJobStoppedOnItsWay();
     void printDialogKeepsTheTargetThroughOpenings();
     void printDialogKeepsTheTargetThroughAPrinter();
     void printerQueueGetsTheDialogsCopiesOrderAndRange_data();
@@ -1567,6 +1572,8 @@ void TestHelpAndPrinting::printerQueueGetsNothingFromAStoppedJob()
     QCOMPARE(queueJobs(), before);
 
     // And the queue still takes the next job, whole.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     const QString job = printToPrivatePrinter([](QDialog* dialog) {
         setCopiesOrderAndRange(dialog, 1, true, false, 0, 0);
         chooseCards(dialog, {}, { "performerPage" });
@@ -1574,6 +1581,41 @@ void TestHelpAndPrinting::printerQueueGetsNothingFromAStoppedJob()
     QVERIFY2(!job.isEmpty(), "no job reached the printer");
     QCOMPARE(pageHeads(job), (QStringList { "壱", "弐", "参", "四", "五", "notes" }));
     QCOMPARE(queueJobs().size(), before.size() + 1);
+}
+
+// Stopped while it is sent, the job the queue has begun is cancelled there before
+// a sheet of it is printed: the queue lists it among the finished ones, and the
+// printer never gets it. The stop comes after the first block of the document.
+void TestHelpAndPrinting::printerQueueCancelsAJobStoppedOnItsWay()
+{
+    if (privatePrinter().isEmpty())
+        QSKIP("no private printer queue (tests/printer_queue.sh sets one up)");
+    suujimikke::CardPrintChoices choices;
+    choices.cardCount = 7;
+    const QByteArray pdf = QFile::encodeName(m_data->root() + QStringLiteral("/sent.pdf"));
+    QVERIFY(!suujimikke::writeCardsPdf(pdf, choices).failed());
+    QVERIFY2(QFileInfo(QFile::decodeName(pdf)).size() > 2 * 64 * 1024, "the document goes in one block");
+    const QStringList landedBefore = landedJobNames();
+    int told = 0;
+    const suujimikke::PrinterJobResult result = suujimikke::sendToPrinter(
+        privatePrinter(), pdf, QStringLiteral("stopped on its way"), choices, [&told](qint64, qint64) {
+            ++told;
+            return false;
+        });
+    QCOMPARE(told, 1);
+    QVERIFY(result.stopped);
+    QCOMPARE(result.failure, QString());
+    QVERIFY(result.job > 0);
+    // Cancelled is a state a job never leaves: its backend can run no more.
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(
+        CUPS_HTTP_DEFAULT, &jobs, privatePrinter().toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    const auto freeJobs = qScopeGuard([&] { cupsFreeJobs(count, jobs); });
+    const cups_job_t* job = std::find_if(jobs, jobs + std::max(count, 0),
+        [&result](const cups_job_t& listed) { return listed.id == result.job; });
+    QVERIFY2(job != jobs + std::max(count, 0), "the queue does not know the job");
+    QCOMPARE(int(job->state), int(IPP_JSTATE_CANCELED));
+    QCOMPARE(landedJobNames(), landedBefore);
 }
 
 // A queue that takes no job says so, and the teacher is told, not shown a print
