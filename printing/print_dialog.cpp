@@ -201,35 +201,33 @@ private:
     // Qt's, and undone after it.
     void keepCopiesThroughPrinterChanges()
     {
-        auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
-        auto* copies = findChild<QSpinBox*>(QStringLiteral("copies"));
-        auto* collate = findChild<QCheckBox*>(QStringLiteral("collate"));
-        if (!printers || !copies || !collate)
+        m_printers = findChild<QComboBox*>(QStringLiteral("printers"));
+        m_copiesBox = findChild<QSpinBox*>(QStringLiteral("copies"));
+        m_collateBox = findChild<QCheckBox*>(QStringLiteral("collate"));
+        if (!m_printers || !m_copiesBox || !m_collateBox)
             return;
-        m_copies = copies->value();
-        m_collate = collate->isChecked();
-        m_printer = printers->currentIndex();
-        connect(copies, &QSpinBox::valueChanged, this, [this, printers](int value) {
-            if (!m_showing && printers->currentIndex() == m_printer)
+        m_copies = m_copiesBox->value();
+        m_collate = m_collateBox->isChecked();
+        m_printer = m_printers->currentIndex();
+        const auto usersOwn = [this] { return !m_showing && m_printers->currentIndex() == m_printer; };
+        connect(m_copiesBox, &QSpinBox::valueChanged, this, [this, usersOwn](int value) {
+            if (usersOwn())
                 m_copies = value;
         });
-        connect(collate, &QCheckBox::toggled, this, [this, printers](bool on) {
-            if (!m_showing && printers->currentIndex() == m_printer)
+        connect(m_collateBox, &QCheckBox::toggled, this, [this, usersOwn](bool on) {
+            if (usersOwn())
                 m_collate = on;
         });
-        connect(printers, &QComboBox::currentIndexChanged, this, &CardPrintDialog::showCopies);
+        connect(m_printers, &QComboBox::currentIndexChanged, this, &CardPrintDialog::showCopies);
     }
 
     void showCopies()
     {
-        auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
-        auto* copies = findChild<QSpinBox*>(QStringLiteral("copies"));
-        auto* collate = findChild<QCheckBox*>(QStringLiteral("collate"));
-        if (!printers || !copies || !collate)
+        if (!m_printers || !m_copiesBox || !m_collateBox)
             return;
-        m_printer = printers->currentIndex();
-        copies->setValue(m_copies);
-        collate->setChecked(m_collate);
+        m_printer = m_printers->currentIndex();
+        m_copiesBox->setValue(m_copies);
+        m_collateBox->setChecked(m_collate);
     }
 
     void selectTarget(const PrintSettings& last)
@@ -260,6 +258,9 @@ private:
     int m_sheets = 0;
     int m_copies = 1;
     bool m_collate = true;
+    QComboBox* m_printers = nullptr;
+    QSpinBox* m_copiesBox = nullptr;
+    QCheckBox* m_collateBox = nullptr;
     int m_printer = -1;
     bool m_showing = false;
 };

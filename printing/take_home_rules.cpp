@@ -69,58 +69,46 @@ QString fillInTable(int cardCount, const QString& answer)
         .arg(answer, rows);
 }
 
-QString numberRules(int cardCount, int example, const QString& heading)
-{
-    const int largest = DeckLargestNumber(cardCount);
-    return QStringLiteral(
-        "<h1 style=\"color:%1\">%2</h1>"
-        "<p>%3まいの カードで、1 から %4 までの かずを あてる あそびです。ふたりで あそぼう。</p>"
-        "<ol>"
-        "<li>ひとりが、1 から %4 までの かずを ひとつ、こころの なかで きめてね。</li>"
-        "<li>もう ひとりが、カードを 1まいずつ みせて、「この カードに ある？ ない？」と きいてね。</li>"
-        "<li>「ある」と いわれた カードの、いちばん はじめの かずを たして いってね。"
-        "はじめの かずは、%5。</li>"
-        "<li>%3まい ぜんぶ きいたら、たした かずが、きめた かずだよ。</li>"
-        "</ol>"
-        "<p><b>れい</b>：きめた かずが %6 なら、「ある」は %7。%8 = %6。</p>")
-        .arg(heading, QString::fromUtf8(kPlayRulesHeading))
-        .arg(cardCount)
-        .arg(largest)
-        .arg(firstNumbers(cardCount))
-        .arg(example)
-        .arg(cardsOf(example, cardCount), sumOf(example, cardCount));
-}
+// How two play with number cards; how dot cards make every number of the set.
+// Both take the heading's colour, the heading, the count, the largest number, the
+// first numbers, the example, the cards of the example and its sum.
+constexpr const char* kNumberRules
+    = "<h1 style=\"color:%1\">%2</h1>"
+      "<p>%3まいの カードで、1 から %4 までの かずを あてる あそびです。ふたりで あそぼう。</p>"
+      "<ol>"
+      "<li>ひとりが、1 から %4 までの かずを ひとつ、こころの なかで きめてね。</li>"
+      "<li>もう ひとりが、カードを 1まいずつ みせて、「この カードに ある？ ない？」と きいてね。</li>"
+      "<li>「ある」と いわれた カードの、いちばん はじめの かずを たして いってね。"
+      "はじめの かずは、%5。</li>"
+      "<li>%3まい ぜんぶ きいたら、たした かずが、きめた かずだよ。</li>"
+      "</ol>"
+      "<p><b>れい</b>：きめた かずが %6 なら、「ある」は %7。%8 = %6。</p>";
 
-QString dotRules(int cardCount, int example, const QString& heading)
-{
-    const int largest = DeckLargestNumber(cardCount);
-    return QStringLiteral(
-        "<h1 style=\"color:%1\">%2</h1>"
-        "<p>てんの カード %3まいで、1 から %4 までの かずを つくる あそびです。</p>"
-        "<ol>"
-        "<li>てんの かずは、%5。1まいごとに 2ばいに なるよ。</li>"
-        "<li>1 から %4 までの かずを ひとつ きめてね。</li>"
-        "<li>おおきい カードから じゅんに、のこりの かずより てんが おおく なければ おもて、"
-        "おおければ うらに してね。おもてに したら、その てんを のこりから ひいてね。</li>"
-        "<li>おもての カードの てんを ぜんぶ かぞえると、きめた かずに なるよ。"
-        "おもてを 1、うらを 0 と かくと、その かずの 2しんすう だよ。</li>"
-        "</ol>"
-        "<p><b>れい</b>：%6 なら、おもては %7。%8 = %6。</p>")
-        .arg(heading, QString::fromUtf8(kPlayRulesHeading))
-        .arg(cardCount)
-        .arg(largest)
-        .arg(firstNumbers(cardCount))
-        .arg(example)
-        .arg(cardsOf(example, cardCount), sumOf(example, cardCount));
-}
+constexpr const char* kDotRules
+    = "<h1 style=\"color:%1\">%2</h1>"
+      "<p>てんの カード %3まいで、1 から %4 までの かずを つくる あそびです。</p>"
+      "<ol>"
+      "<li>てんの かずは、%5。1まいごとに 2ばいに なるよ。</li>"
+      "<li>1 から %4 までの かずを ひとつ きめてね。</li>"
+      "<li>おおきい カードから じゅんに、のこりの かずより てんが おおく なければ おもて、"
+      "おおければ うらに してね。おもてに したら、その てんを のこりから ひいてね。</li>"
+      "<li>おもての カードの てんを ぜんぶ かぞえると、きめた かずに なるよ。"
+      "おもてを 1、うらを 0 と かくと、その かずの 2しんすう だよ。</li>"
+      "</ol>"
+      "<p><b>れい</b>：%6 なら、おもては %7。%8 = %6。</p>";
 
 } // namespace
 
 QString takeHomeRules(
     int cardCount, bool dotCards, int example, RulesShape shape, const QString& headingColour)
 {
-    const QString text = dotCards ? dotRules(cardCount, example, headingColour)
-                                  : numberRules(cardCount, example, headingColour);
+    const QString text = QString::fromUtf8(dotCards ? kDotRules : kNumberRules)
+                             .arg(headingColour, QString::fromUtf8(kPlayRulesHeading))
+                             .arg(cardCount)
+                             .arg(DeckLargestNumber(cardCount))
+                             .arg(firstNumbers(cardCount))
+                             .arg(example)
+                             .arg(cardsOf(example, cardCount), sumOf(example, cardCount));
     const QString table
         = QStringLiteral("<h2 style=\"color:%1\">ひょうに かいて みよう</h2>%2")
               .arg(headingColour,

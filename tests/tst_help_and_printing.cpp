@@ -1036,51 +1036,6 @@ void TestHelpAndPrinting::printDialogHonoursCopiesOrderAndRange()
     QCOMPARE(pageHeads(pdf), pages);
 }
 
-// The next opening shows what the last one chose: the set, the face, the colours,
-// the paper, the layout, the pages after the cards and the file.
-void TestHelpAndPrinting::printDialogKeepsTheLastChoices()
-{
-    const QString pdf = printToFile([](QDialog* dialog) {
-        auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
-        options->findChild<QRadioButton*>(QStringLiteral("cards7"))->setChecked(true);
-        options->findChild<QRadioButton*>(QStringLiteral("dotCards"))->setChecked(true);
-        options->findChild<QRadioButton*>(QStringLiteral("inkSaving"))->setChecked(true);
-        options->findChild<QRadioButton*>(QStringLiteral("perSheet4"))->setChecked(true);
-        auto* paper = options->findChild<QComboBox*>(QStringLiteral("paper"));
-        paper->setCurrentIndex(paper->findText(QStringLiteral("A3"), Qt::MatchStartsWith));
-        options->findChild<QCheckBox*>(QStringLiteral("rulesPage"))->setChecked(true);
-        options->findChild<QCheckBox*>(QStringLiteral("answerKey"))->setChecked(true);
-        options->findChild<QCheckBox*>(QStringLiteral("performerPage"))->setChecked(false);
-    });
-    QVERIFY(!pdf.isEmpty());
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-
-    QStringList shown;
-    int sheets = 0;
-    withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
-        [&](QDialog* dialog) {
-            auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
-            for (auto* button : options->findChildren<QAbstractButton*>()) {
-                if (button->isChecked())
-                    shown << button->objectName();
-            }
-            shown << options->findChild<QComboBox*>(QStringLiteral("paper"))
-                         ->currentText()
-                         .section(QLatin1Char(' '), 0, 0);
-            shown << inDialog<QLineEdit>(dialog, "filename")->text();
-            shown << inDialog<QComboBox>(dialog, "printers")->currentText();
-            sheets = inDialog<QSpinBox>(dialog, "to")->maximum();
-            dialog->reject();
-        });
-    QCOMPARE(shown,
-        (QStringList { "cards7", "dotCards", "inkSaving", "perSheet4", "rulesPage", "answerKey", "A3", pdf,
-            QCoreApplication::translate("QPrintDialog", "Print to File (PDF)") }));
-    // Two sheets of cards, the rules in the last quarter of the second, two pages of
-    // the answer key.
-    QCOMPARE(sheets, 4);
-}
-
 namespace {
 
 QString settingsPath()
@@ -1123,6 +1078,42 @@ QStringList shownIn(QDialog* dialog)
 }
 
 } // namespace
+
+// The next opening shows what the last one chose: the set, the face, the colours,
+// the paper, the layout, the pages after the cards and the file.
+void TestHelpAndPrinting::printDialogKeepsTheLastChoices()
+{
+    const QString pdf = printToFile([](QDialog* dialog) {
+        auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
+        options->findChild<QRadioButton*>(QStringLiteral("cards7"))->setChecked(true);
+        options->findChild<QRadioButton*>(QStringLiteral("dotCards"))->setChecked(true);
+        options->findChild<QRadioButton*>(QStringLiteral("inkSaving"))->setChecked(true);
+        options->findChild<QRadioButton*>(QStringLiteral("perSheet4"))->setChecked(true);
+        auto* paper = options->findChild<QComboBox*>(QStringLiteral("paper"));
+        paper->setCurrentIndex(paper->findText(QStringLiteral("A3"), Qt::MatchStartsWith));
+        options->findChild<QCheckBox*>(QStringLiteral("rulesPage"))->setChecked(true);
+        options->findChild<QCheckBox*>(QStringLiteral("answerKey"))->setChecked(true);
+        options->findChild<QCheckBox*>(QStringLiteral("performerPage"))->setChecked(false);
+    });
+    QVERIFY(!pdf.isEmpty());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+    QStringList shown;
+    int sheets = 0;
+    withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
+        [&](QDialog* dialog) {
+            shown = shownIn(dialog);
+            sheets = inDialog<QSpinBox>(dialog, "to")->maximum();
+            dialog->reject();
+        });
+    QCOMPARE(shown,
+        (QStringList { "cards7", "dotCards", "inkSaving", "perSheet4", "rulesPage", "answerKey", "A3", "1",
+            "collated", QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"), pdf }));
+    // Two sheets of cards, the rules in the last quarter of the second, two pages of
+    // the answer key.
+    QCOMPARE(sheets, 4);
+}
 
 // A class set is kept in the user's configuration for the next run: the dialog
 // opens with what the file says, copies and collation among it, and a print
