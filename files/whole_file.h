@@ -29,7 +29,9 @@ struct WholeFileSystem
 
 // A temporary file of ours that a program killed while it wrote left behind is
 // removed by a later write to the same folder once it is this old: a file that
-// another copy of the program is writing now is never touched.
+// another copy of the program is writing now is never touched. Only a file that
+// is provably such a leftover goes: named exactly as ours are, a regular file of
+// the user's with no other name, and empty or the start of a PDF.
 constexpr int kLeftoverAgeSeconds = 3600;
 
 // What a name that leads to one of our descriptors may be written through: any
