@@ -153,8 +153,12 @@ private:
             buttons->blockSignals(true);
             QTimer::singleShot(0, this, [this, buttons, shown = quotedName(name->text()), refused] {
                 buttons->blockSignals(false);
-                QMessageBox::warning(this, windowTitle(),
-                    QStringLiteral("「%1」には書き込めません。\n%2").arg(shown, refused.japanese));
+                // The name is the user's, whatever it holds: plain text, never markup.
+                QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    QStringLiteral("「%1」には書き込めません。\n%2").arg(shown, refused.japanese),
+                    QMessageBox::Ok, this);
+                box.setTextFormat(Qt::PlainText);
+                box.exec();
             });
         });
     }
