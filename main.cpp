@@ -9,6 +9,9 @@
 #include "startup/out_of_memory.h"
 #include "startup/platform_choice.h"
 #include "startup/runtime_folder_for_command_line.h"
+#include "widgets/fonts.h"
+
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -217,6 +220,17 @@ int main(int argc, char* argv[])
         window.show();
         const suujimikke::WindowOpenings openings = suujimikke::windowOpenings(QApplication::arguments());
         window.openOnceShown(openings.help, openings.printDialog);
+        // Without a face that writes Japanese every text but the captions is dots:
+        // said once the window is up, in English too, which a Latin face draws.
+        if (!suujimikke::gothicWritesJapanese()) {
+            QTimer::singleShot(0, &window, [&window, &desktop] {
+                desktop.reportFailure(&window,
+                    QStringLiteral(
+                        "日本語を書けるフォントがありません。文字は「・」になり、カードは印刷できません。\n"
+                        "No font that writes Japanese could be loaded: text shows as dots, and no cards "
+                        "can be printed. Install fonts-ipafont-gothic."));
+            });
+        }
         return QApplication::exec();
     });
 }

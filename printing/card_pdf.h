@@ -17,6 +17,11 @@ namespace suujimikke {
 WriteFailure writeCardsPdf(
     const QByteArray& fileName, const CardPrintChoices& choices, const SheetPainted& painted = {});
 
+// Why no cards can be printed, in both languages, where the gothic face cannot
+// write Japanese (gothicWritesJapanese()): every text but the figures would be
+// dots. Empty when it can.
+WriteFailure missingJapaneseFace();
+
 // The paper the cards are printed on when nobody chose: the default printer's
 // default paper when the cards are laid out for it (cardPapers(): A4, B5, B4, A3
 // or Letter); otherwise Letter where the system's locale measures in US units,

@@ -415,7 +415,9 @@ int runUnguarded(int argc, const char* const argv[], unsigned closedAtStart)
     const int descriptor = wholeFileDescriptor(*fileName);
     const bool closed
         = descriptor >= 0 && descriptor <= STDERR_FILENO && (closedAtStart & (1u << descriptor)) != 0;
-    const WriteFailure failure = closed ? writeFailure(EBADF) : writeCardsPdf(*fileName, choices);
+    WriteFailure failure = closed ? writeFailure(EBADF) : missingJapaneseFace();
+    if (!failure.failed())
+        failure = writeCardsPdf(*fileName, choices);
     if (failure.failed()) {
         print(stderr,
             QStringLiteral("suujimikke: カードを「%1」に書き込めません。%2\n"

@@ -241,6 +241,8 @@ QString printCardsOnPrinter(QPrinter& printer, CardPrintChoices choices, const S
 
 QString printCardsWithDialog(QWidget* parent)
 {
+    if (const WriteFailure missing = missingJapaneseFace(); missing.failed())
+        return missing.japanese + QLatin1Char('\n') + missing.english;
     speakJapanese();
     LastPrint& last = lastPrint();
     QPrinter printer(QPrinter::HighResolution);
