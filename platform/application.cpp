@@ -3,8 +3,11 @@
 #include "platform/desktop.h"
 #include "startup/out_of_memory.h"
 
+#include <csignal>
 #include <new>
 #include <thread>
+
+#include <unistd.h>
 
 namespace suujimikke {
 
@@ -34,6 +37,22 @@ void windowSystemMessages(QtMsgType type, const QMessageLogContext& context, con
         endForWantOfMemory(ReportToWindow::Skip);
     if (g_previousMessages)
         g_previousMessages(type, context, message);
+}
+
+// How long tearing the windows and Qt down may take once the event loop has
+// ended: far longer than it ever does.
+constexpr unsigned kTeardownSeconds = 10;
+
+// 終了 ends the program whatever the teardown waits for (a helper thread of Qt's
+// that never started, a connection that no longer answers): the user asked for the
+// end, and nothing is left to save.
+void endSoonAfterTheLoop()
+{
+    struct sigaction end {};
+    end.sa_handler = [](int) { ::_exit(0); };
+    sigemptyset(&end.sa_mask);
+    ::sigaction(SIGALRM, &end, nullptr);
+    ::alarm(kTeardownSeconds);
 }
 
 } // namespace
@@ -67,6 +86,7 @@ int Application::runWindows(Desktop& desktop, const std::function<int()>& window
     g_windowThread = std::this_thread::get_id();
     setReportBeforeEnd(reportToWindow);
     g_previousMessages = qInstallMessageHandler(windowSystemMessages);
+    connect(this, &QCoreApplication::aboutToQuit, this, endSoonAfterTheLoop);
     try {
         return windows();
     } catch (const std::bad_alloc&) {

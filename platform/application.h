@@ -23,7 +23,8 @@ public:
     ~Application() override;
 
     // Runs `windows` (building the windows and running the event loop) with
-    // `desktop` showing the report; returns what it returns.
+    // `desktop` showing the report; returns what it returns. Once the event loop
+    // has ended, the process ends within seconds, whatever the teardown waits for.
     int runWindows(Desktop& desktop, const std::function<int()>& windows);
 
     bool notify(QObject* receiver, QEvent* event) override;

@@ -29,6 +29,7 @@
 
 #include <dlfcn.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,11 +109,24 @@ void whenDialogOpens(QObject* context, const std::function<void(QDialog*)>& act)
     timer->start();
 }
 
+// What is torn down after the window's loop, made to wait for ever if asked.
+struct Teardown
+{
+    bool hangs = false;
+    ~Teardown()
+    {
+        while (hangs)
+            ::pause();
+    }
+};
+
 // A child's case, as main() would run the window. `pdf` is the file to print to.
 int runCase(std::string_view name, const QString& pdf, int argc, char* argv[])
 {
     suujimikke::endUncaughtOutOfMemory();
     suujimikke::Application app(argc, argv);
+    Teardown teardown;
+    teardown.hangs = name == "quit, teardown hangs";
     ChildDesktop desktop;
     return app.runWindows(desktop, [&] {
         suujimikke::MainWindow window(desktop);
@@ -131,7 +145,11 @@ int runCase(std::string_view name, const QString& pdf, int argc, char* argv[])
                 QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
             });
         };
-        if (name == "thread cannot start") {
+        if (name == "quit, teardown hangs") {
+            QTimer::singleShot(0, &window, [&window] {
+                QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("Command3")), Qt::LeftButton);
+            });
+        } else if (name == "thread cannot start") {
             QTimer::singleShot(0, &window, [&window] { startThreadBeyondTheLimit(&window); });
         } else if (name == "report crashes") {
             desktop.beepRunsOut = true;
@@ -177,6 +195,7 @@ class TestOutOfMemory : public QObject
 private slots:
     void endsAtOnceWithItsMessage_data();
     void endsAtOnceWithItsMessage();
+    void quitEndsWhateverTheTeardownWaitsFor();
     void windowSystemMessagesOfMemory_data();
     void windowSystemMessagesOfMemory();
 };
@@ -227,6 +246,21 @@ void TestOutOfMemory::endsAtOnceWithItsMessage()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), bytes);
     QCOMPARE(QDir(data.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+}
+
+// 終了 ends the program even when what is torn down after the event loop waits for
+// ever, as a helper thread that never started would have it wait.
+void TestOutOfMemory::quitEndsWhateverTheTeardownWaitsFor()
+{
+    const DataDirectory data;
+    QProcess child;
+    child.setWorkingDirectory(data.root());
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--case"), QStringLiteral("quit, teardown hangs"),
+            data.root() + QStringLiteral("/x.pdf") });
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
 }
 
 void TestOutOfMemory::windowSystemMessagesOfMemory_data()
