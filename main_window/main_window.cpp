@@ -374,14 +374,13 @@ void MainWindow::showHelp()
         // Built once and hidden when closed: a window built anew at every F1 has
         // new palettes, and the style caches its drawn buttons by palette, so
         // each opening would leave pixmaps behind in the application's cache.
-        m_helpWindow = new HelpWindow(m_desktop);
-        connect(this, &QObject::destroyed, m_helpWindow, [window = m_helpWindow] { delete window; });
+        m_helpWindow = std::make_unique<HelpWindow>(m_desktop);
         // A teacher prints the cards from whichever window has the keyboard.
-        auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), m_helpWindow);
+        auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), m_helpWindow.get());
         connect(print, &QShortcut::activated, this, &MainWindow::printCards);
         // Zoomed, it grows or shrinks where it was put, by the same rules; one the
         // user has moved or resized keeps the place and size given it.
-        connect(m_helpWindow, &HelpWindow::zoomChanged, this, [this] {
+        connect(m_helpWindow.get(), &HelpWindow::zoomChanged, this, [this] {
             if (m_helpWindow->isVisible() && m_helpWindow->frameGeometry() == m_helpPlace)
                 placeHelpWindow();
         });
@@ -406,7 +405,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // The help window was placed with its frame taken to be as this window's; once
     // the window manager has framed it, a frame of another size places it again, by
     // its own. Only then, so a window the user has moved stays where it was put.
-    if (watched == m_helpWindow && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    if (watched == m_helpWindow.get() && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         const QMargins frame = frameMarginsOf(*m_helpWindow);
         if (!frame.isNull()) {
             m_helpWindow->removeEventFilter(this);
@@ -452,7 +451,7 @@ void MainWindow::openOnceShown(bool help, bool printDialog)
 
 HelpWindow* MainWindow::helpWindow() const
 {
-    return m_helpWindow;
+    return m_helpWindow.get();
 }
 
 void MainWindow::printCards()

@@ -13,6 +13,7 @@
 #include <QRect>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -100,7 +101,8 @@ private:
     QPointer<AboutWindow> m_aboutWindow;
     WorkingFolder m_workingFolder;
     bool m_iconRequested = false;
-    QPointer<HelpWindow> m_helpWindow;
+    // A window of its own, not a child of this one, yet gone with it.
+    std::unique_ptr<HelpWindow> m_helpWindow;
     // The help window's frame, as last known or guessed.
     QMargins m_helpFrame;
     // Where the help window's frame was last put, to tell whether the user has

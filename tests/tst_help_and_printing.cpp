@@ -64,7 +64,8 @@ using suujimikke::MainWindow;
 namespace {
 
 // Runs `act` and, if it opens a modal dialog, hands the dialog to `handle`, which
-// closes it; a dialog left open is cancelled after a while so the test goes on.
+// closes it, and waits for it to be closed; a dialog left open is cancelled after
+// a while so the test goes on.
 // Returns the title of the dialog that came, or nothing.
 QString withModalDialog(const std::function<void()>& act, const std::function<void(QDialog*)>& handle)
 {
@@ -85,7 +86,15 @@ QString withModalDialog(const std::function<void()>& act, const std::function<vo
     });
     timer.start();
     act();
-    QTest::qWait(100);
+    // A dialog opened by `act` may still be closing: the test goes on once none is.
+    const bool closed = QTest::qWaitFor(
+        [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            return !dialog || !dialog->isVisible();
+        },
+        10000);
+    if (!closed)
+        QTest::qFail("a dialog was never closed", __FILE__, __LINE__);
     return title;
 }
 
