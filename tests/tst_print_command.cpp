@@ -48,8 +48,10 @@ struct Launch
 {
     rlim_t fileSizeLimit = RLIM_INFINITY;
     bool fileSizeSignalIgnored = false;
-    // Loads the failing painter, which makes memory run out at the N-th text drawn.
+    // Loads the failing painter, which makes memory run out at the N-th text drawn,
+    // in a thread of its own if asked.
     int failAtText = 0;
+    bool failInThread = false;
     rlim_t openFilesLimit = RLIM_INFINITY;
     bool outputClosed = false;
     QString outputFile;
@@ -172,6 +174,8 @@ Run TestPrintCommand::run(const QStringList& arguments, const Launch& launch) co
     if (launch.failAtText > 0) {
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SUUJIMIKKE_FAILING_PAINTER));
         environment.insert(QStringLiteral("SUUJIMIKKE_FAIL_AT_TEXT"), QString::number(launch.failAtText));
+        if (launch.failInThread)
+            environment.insert(QStringLiteral("SUUJIMIKKE_FAIL_IN_THREAD"), QStringLiteral("1"));
         // The address sanitizer's runtime wants to be loaded first, before any other.
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
             environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
@@ -1183,15 +1187,20 @@ void TestPrintCommand::runningOutOfMemoryEndsAtOnce_data()
 {
     QTest::addColumn<int>("failAtText");
     QTest::addColumn<QStringList>("options");
-    QTest::addRow("first caption") << 1 << QStringList {};
-    QTest::addRow("a later sheet of four") << 16 << QStringList { "--cards", "7", "--per-sheet", "4" };
-    QTest::addRow("dot cards") << 12 << QStringList { "--dot-cards", "--cards", "6" };
+    QTest::addColumn<bool>("inThread");
+    QTest::addRow("first caption") << 1 << QStringList {} << false;
+    QTest::addRow("a later sheet of four")
+        << 16 << QStringList { "--cards", "7", "--per-sheet", "4" } << false;
+    QTest::addRow("dot cards") << 12 << QStringList { "--dot-cards", "--cards", "6" } << false;
+    // Uncaught there, it ends the program through the handler main() installs.
+    QTest::addRow("in a thread nothing of ours runs") << 1 << QStringList {} << true;
 }
 
 void TestPrintCommand::runningOutOfMemoryEndsAtOnce()
 {
     QFETCH(int, failAtText);
     QFETCH(QStringList, options);
+    QFETCH(bool, inThread);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("old.pdf"));
@@ -1200,6 +1209,7 @@ void TestPrintCommand::runningOutOfMemoryEndsAtOnce()
 
     Launch launch;
     launch.failAtText = failAtText;
+    launch.failInThread = inThread;
     const Run ranOut = run(QStringList { QStringLiteral("--print-cards"), pdf } + options, launch);
     QCOMPARE(ranOut.status, 1);
     QCOMPARE(ranOut.err, QStringLiteral("suujimikke: メモリが足りません。\nsuujimikke: not enough memory\n"));

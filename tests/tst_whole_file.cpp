@@ -19,6 +19,7 @@
 #include <new>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -91,6 +92,23 @@ struct stat statusOf(const QString& path)
     return status;
 }
 
+// A group a file of ours may be given other than the one a new file gets: any,
+// for the administrator; else one of the user's other groups. -1 if none.
+gid_t otherGroupOfOurs()
+{
+    if (::geteuid() == 0) {
+        const group* other = getgrnam("nogroup");
+        return other && other->gr_gid != ::getegid() ? other->gr_gid : gid_t(1);
+    }
+    gid_t groups[256];
+    const int count = ::getgroups(256, groups);
+    for (int i = 0; i < count; ++i) {
+        if (groups[i] != ::getegid())
+            return groups[i];
+    }
+    return gid_t(-1);
+}
+
 int openDescriptors()
 {
     return int(
@@ -127,20 +145,24 @@ void TestWholeFile::keepsWhatTheOldFileHad_data()
     QTest::addColumn<QStringList>("onOldFile");
     QTest::addColumn<QStringList>("onFolder");
     QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("groupOnly"); // our file in another group of ours, else another user's
 
     const QStringList none;
-    QTest::addRow("permission bits alone") << QString() << none << none << 0640;
+    QTest::addRow("permission bits alone") << QString() << none << none << 0640 << false;
     QTest::addRow("an extended attribute")
-        << "setfattr" << QStringList { "-n", "user.teacher", "-v", "class 2" } << none << 0600;
+        << "setfattr" << QStringList { "-n", "user.teacher", "-v", "class 2" } << none << 0600 << false;
     // The mask (rw) is what the group's permission bits show; copied into them
     // without the ACL, the owning group, which may only read, could write.
     QTest::addRow("an ACL with a named user")
-        << "setfacl" << QStringList { "-m", "u:nobody:rw,g::r,m::rw" } << none << 0640;
+        << "setfacl" << QStringList { "-m", "u:nobody:rw,g::r,m::rw" } << none << 0640 << false;
     QTest::addRow("an ACL that narrows the group")
-        << "setfacl" << QStringList { "-m", "u:nobody:r,g::-,m::r" } << none << 0600;
+        << "setfacl" << QStringList { "-m", "u:nobody:r,g::-,m::r" } << none << 0600 << false;
     // The folder's default ACL would give the new file a reader the old one had not.
     QTest::addRow("no ACL, in a folder with a default ACL")
-        << "setfacl" << none << QStringList { "-d", "-m", "u:nobody:rwx" } << 0600;
+        << "setfacl" << none << QStringList { "-d", "-m", "u:nobody:rwx" } << 0600 << false;
+    // A new file takes the process's group: the old file's, which the group's
+    // permission bits were set for, is given back.
+    QTest::addRow("our file in another group") << QString() << none << none << 0660 << true;
 }
 
 // The new file takes the old one's place with the same ACL, extended attributes
@@ -151,6 +173,7 @@ void TestWholeFile::keepsWhatTheOldFileHad()
     QFETCH(QStringList, onOldFile);
     QFETCH(QStringList, onFolder);
     QFETCH(int, mode);
+    QFETCH(bool, groupOnly);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString old = dir.filePath(QStringLiteral("cards.pdf"));
@@ -158,8 +181,14 @@ void TestWholeFile::keepsWhatTheOldFileHad()
     QCOMPARE(::chmod(QFile::encodeName(old).constData(), mode_t(mode)), 0);
     // The administrator's write keeps another user's file theirs.
     const passwd* nobody = getpwnam("nobody");
-    if (::geteuid() == 0 && nobody)
+    if (groupOnly) {
+        const gid_t other = otherGroupOfOurs();
+        if (other == gid_t(-1))
+            QSKIP("this user is in no group but its own");
+        QCOMPARE(::chown(QFile::encodeName(old).constData(), uid_t(-1), other), 0);
+    } else if (::geteuid() == 0 && nobody) {
         QCOMPARE(::chown(QFile::encodeName(old).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
     const auto apply = [&tool](const QStringList& arguments, const QString& path) {
         if (arguments.isEmpty())
             return;
