@@ -2,13 +2,17 @@
 // running out), chooses Qt's platform and creates the application, then either runs
 // the command line's action with no window or creates the real desktop and the main window.
 #include "main_window/main_window.h"
+#include "main_window/size_choice.h"
 #include "platform/application.h"
+#include "platform/frame_extents.h"
 #include "platform/qt_desktop.h"
+#include "platform/scale_factor.h"
 #include "printing/print_command.h"
 #include "startup/font_list.h"
 #include "startup/out_of_memory.h"
 #include "startup/platform_choice.h"
 #include "startup/runtime_folder_for_command_line.h"
+#include "widgets/window_scale.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -175,7 +179,10 @@ int main(int argc, char* argv[])
     std::optional<suujimikke::RuntimeFolderForCommandLine> runtimeFolder;
     if (commandLine)
         runtimeFolder.emplace();
+    // The windows' size the user chose, which Qt takes as the application is made.
+    suujimikke::ScaleFactor scale(commandLine ? 1 : suujimikke::readSizeChoice() / 100.0);
     suujimikke::Application app(count, arguments.data());
+    scale.restoreEnvironment();
     runtimeFolder.reset();
     qInstallMessageHandler(previous);
 
@@ -189,8 +196,15 @@ int main(int argc, char* argv[])
         return suujimikke::runCommandLine(QApplication::arguments(), argc, argv, outputClosed);
 
     suujimikke::QtDesktop desktop;
-    return app.runWindows(desktop, [&desktop] {
+    return app.runWindows(desktop, [&] {
         suujimikke::MainWindow window(desktop);
+        // A window too large for the screen at this scale has its title bar or its
+        // commands out of reach: the program starts again smaller, before it shows.
+        if (scale.mayRestart()) {
+            const double smaller = suujimikke::factorToFit(window, suujimikke::frameExtentsBeforeShown);
+            if (smaller < 1)
+                scale.restartSmaller(smaller, argv);
+        }
         window.moveToOpeningPlace();
         window.show();
         const suujimikke::WindowOpenings openings = suujimikke::windowOpenings(QApplication::arguments());

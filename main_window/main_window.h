@@ -86,6 +86,8 @@ private:
     void buildExtras();
     void noteResult(ResultCode code);
     void placeHelpWindow();
+    void buildSizeMenu();
+    void chooseSize(int percent);
 
     Desktop& m_desktop;
     TabControl* m_cardTabs = nullptr;
