@@ -200,12 +200,11 @@ int main(int argc, char* argv[])
         suujimikke::MainWindow window(desktop);
         // A window too large for the screen at this scale has its title bar or its
         // commands out of reach: the program starts again smaller, before it shows.
-        if (scale.mayRestart()) {
-            const double smaller = suujimikke::factorToFit(window, suujimikke::frameExtentsBeforeShown);
-            if (smaller < 1)
-                scale.restartSmaller(smaller, argv);
-        }
-        window.moveToOpeningPlace();
+        const suujimikke::ScreenFit fit
+            = suujimikke::fitOnScreen(window, suujimikke::frameExtentsBeforeShown);
+        if (fit.factor < 1 && scale.mayRestart())
+            scale.restartSmaller(fit.factor, argv);
+        window.moveToOpeningPlace(fit.frame);
         window.show();
         const suujimikke::WindowOpenings openings = suujimikke::windowOpenings(QApplication::arguments());
         window.openOnceShown(openings.help, openings.printDialog);

@@ -217,7 +217,7 @@ void MainWindow::keepLookWhenDisabled()
     adoptClassicLook(*this, look);
 }
 
-void MainWindow::moveToOpeningPlace()
+void MainWindow::moveToOpeningPlace(const QMargins& frame)
 {
     // The client area includes the menu bar; the inner area lies below it.
     const QPoint inner(px(kInnerLeftOnScreen), px(kInnerTopOnScreen));
@@ -226,7 +226,7 @@ void MainWindow::moveToOpeningPlace()
     // seen whole, rather than leave its cards or commands off the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         place.translate(screen->geometry().topLeft());
-        place = keptOnScreen(place, screen->availableGeometry());
+        place = keptOnScreen(place, screen->availableGeometry().marginsRemoved(frame));
     }
     setGeometry(place);
 }

@@ -283,7 +283,8 @@ void TestHighDpi::largestScaleThatFits()
 }
 
 // On this run's screen, 3200 x 1118 device pixels: the scale the program would
-// start again at, the frame asked of the desktop only where the window might not fit.
+// start again at, the frame asked of the desktop only where the window might not
+// fit, and where the window opens with that frame.
 // The window's height with its menu bar, some 600 pixels, sets the scale.
 void TestHighDpi::mainWindowOnThisScreen()
 {
@@ -294,9 +295,9 @@ void TestHighDpi::mainWindowOnThisScreen()
         ++asked;
         return QMargins(2, 30, 2, 2);
     };
-    const double factor = suujimikke::factorToFit(window, askFrame);
+    const suujimikke::ScreenFit fit = suujimikke::fitOnScreen(window, askFrame);
     // 1086 device pixels down for the window: between 1.75 and 1.875 times it.
-    QCOMPARE(factor * scalePercent() / 100.0,
+    QCOMPARE(fit.factor * scalePercent() / 100.0,
         atThisScale<double>({ { 100, 1 }, { 125, 1.25 }, { 150, 1.5 }, { 175, 1.75 }, { 200, 1.75 } }));
     // At 1.75 the frame of common size may or may not leave room: either way, the
     // frame the desktop tells does.
@@ -304,6 +305,23 @@ void TestHighDpi::mainWindowOnThisScreen()
         = atThisScale<int>({ { 100, 0 }, { 125, 0 }, { 150, 0 }, { 175, -1 }, { 200, 1 } });
     if (expectedAsks >= 0)
         QCOMPARE(asked, expectedAsks);
+    // The frame in pixels of this scale, a device pixel never left out: the told
+    // one, else a title bar of common size.
+    QCOMPARE(fit.frame,
+        atThisScale<QMargins>({ { 100, QMargins(4, 32, 4, 4) }, { 125, QMargins(4, 32, 4, 4) },
+            { 150, QMargins(4, 32, 4, 4) }, { 200, QMargins(1, 15, 1, 1) },
+            { 175, asked ? QMargins(2, 18, 2, 2) : QMargins(4, 32, 4, 4) } }));
+    // Where it fits, it opens with its frame whole on the screen.
+    window.moveToOpeningPlace(fit.frame);
+    if (fit.factor == 1) {
+        const QRect framed = window.geometry().marginsAdded(fit.frame);
+        QVERIFY2(window.screen()->availableGeometry().contains(framed),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                    .arg(framed.x())
+                    .arg(framed.y())
+                    .arg(framed.width())
+                    .arg(framed.height())));
+    }
 }
 
 QTEST_MAIN(TestHighDpi)

@@ -42,21 +42,28 @@ double fittingFactor(QSize window, QMargins frame, QSize available, double ratio
     return std::min(1.0, stepped / ratio);
 }
 
-double factorToFit(QWidget& window, const FrameAsker& askFrame)
+ScreenFit fitOnScreen(QWidget& window, const FrameAsker& askFrame)
 {
     const QScreen* screen = window.screen();
     if (!screen)
-        return 1;
+        return {};
     const double ratio = screen->devicePixelRatio();
     const QSize available = screen->availableGeometry().size();
     // Wayland's windows draw their own title bars, at the window's scale.
     const bool frameScales = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    const QMargins common = kCommonFrame * ratio;
-    if (fittingFactor(window.size(), common, available, ratio, frameScales) == 1)
-        return 1;
-    window.winId();
-    const std::optional<QMargins> told = askFrame ? askFrame(*window.windowHandle()) : std::nullopt;
-    return fittingFactor(window.size(), told.value_or(common), available, ratio, frameScales);
+    QMargins frame = kCommonFrame * ratio;
+    double factor = fittingFactor(window.size(), frame, available, ratio, frameScales);
+    if (factor < 1 && askFrame) {
+        window.winId();
+        if (const std::optional<QMargins> told = askFrame(*window.windowHandle())) {
+            frame = *told;
+            factor = fittingFactor(window.size(), frame, available, ratio, frameScales);
+        }
+    }
+    // In whole pixels of the scale of now, none of the frame's device pixels left out.
+    const auto pixels = [ratio](int device) { return int(std::ceil(device / ratio - 1e-9)); };
+    return { factor,
+        QMargins(pixels(frame.left()), pixels(frame.top()), pixels(frame.right()), pixels(frame.bottom())) };
 }
 
 } // namespace suujimikke

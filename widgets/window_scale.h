@@ -30,10 +30,16 @@ double fittingFactor(QSize window, QMargins frame, QSize available, double ratio
 // The frame a window will have, in device pixels, where the desktop can tell it.
 using FrameAsker = std::function<std::optional<QMargins>(QWindow&)>;
 
-// How many times smaller than now `window`, built and not yet shown, must be drawn to
-// fit, its frame included, the available area of the screen it opens on: 1 when it
-// fits. The frame is asked for only when a window of its size might not fit; where
-// it cannot be told, a title bar and border of common size stands in.
-double factorToFit(QWidget& window, const FrameAsker& askFrame);
+// How `window`, built and not yet shown, fits the screen it opens on: how many times
+// smaller than now it must be drawn to fit the available area with its frame (1 when
+// it fits), and that frame in pixels of the scale of now. The frame is asked for
+// only when a window of its size might not fit; where it is not asked for or cannot
+// be told, a title bar and border of common size stand in.
+struct ScreenFit
+{
+    double factor = 1;
+    QMargins frame;
+};
+ScreenFit fitOnScreen(QWidget& window, const FrameAsker& askFrame);
 
 } // namespace suujimikke
