@@ -201,7 +201,7 @@ int main(int argc, char* argv[])
         // A window too large for the screen at this scale has its title bar or its
         // commands out of reach: the program starts again smaller, before it shows.
         const suujimikke::ScreenFit fit
-            = suujimikke::fitOnScreen(window, suujimikke::frameExtentsBeforeShown);
+            = suujimikke::fitOnScreen(window, suujimikke::frameExtentsBeforeShown, scale.inEffect());
         if (fit.factor < 1 && scale.mayRestart())
             scale.restartSmaller(fit.factor, argv);
         window.moveToOpeningPlace(fit.frame);

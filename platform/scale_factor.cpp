@@ -29,11 +29,16 @@ ScaleFactor::ScaleFactor(double chosen)
         const QByteArray users = qgetenv(kUsersFactor);
         m_hadUsersValue = users != kUnset;
         m_usersValue = m_hadUsersValue ? users : QByteArray();
+        bool ok = false;
+        m_inEffect = qEnvironmentVariable(kQtFactor).toDouble(&ok);
+        if (!ok || m_inEffect <= 0)
+            m_inEffect = 1;
         return;
     }
     m_hadUsersValue = qEnvironmentVariableIsSet(kQtFactor);
     m_usersValue = qgetenv(kQtFactor);
     m_factor = chosen;
+    m_inEffect = usersFactor() * chosen;
     if (chosen != 1)
         qputenv(kQtFactor, number(usersFactor() * chosen));
 }
@@ -53,6 +58,11 @@ void ScaleFactor::restoreEnvironment()
         qputenv(kQtFactor, m_usersValue);
     else
         qunsetenv(kQtFactor);
+}
+
+double ScaleFactor::inEffect() const
+{
+    return m_inEffect;
 }
 
 bool ScaleFactor::mayRestart() const

@@ -40,11 +40,16 @@ public:
     // The user's own QT_SCALE_FACTOR, 1 when unset or not a number Qt takes.
     double usersFactor() const;
 
+    // The factor Qt was given: the user's own times the size chosen, or, in the
+    // program started again, the factor it was started with.
+    double inEffect() const;
+
 private:
     bool m_restarted = false;
     bool m_hadUsersValue = false;
     QByteArray m_usersValue;
     double m_factor = 1;
+    double m_inEffect = 1;
 };
 
 } // namespace suujimikke

@@ -5,7 +5,8 @@
 # Checks what only a real X server and window manager show: the main window drawn at
 # the largest scale at which it fits the screen with its frame, and the help window
 # growing with its zoom and back with Ctrl+0 whatever the scale rounds, and keeping
-# the place and size the user gave it.
+# the place and size the user gave it; and the larger size chosen in the menu, kept
+# in the settings file, applied at the start.
 # Usage: high_dpi.sh PROGRAM
 # Ends with 0 when every check passed, 1 when one failed, and 77 (skipped) when
 # there is no X server, openbox or X tool to check with. With $SUUJIMIKKE_SCREENSHOTS
@@ -86,13 +87,16 @@ trap 'exit 1' INT TERM
 # 664 pixels times the scale, where the window with its frame fits; 1.75 where 2
 # would not fit 1080 rows, and 0.875 where 1 would not fit 600. Each screen leaves
 # the help window room to grow beside the main window.
+# Then what stands in the settings file: nothing, the size of 150 % chosen in the
+# menu before, or a named pipe that no one writes.
 for run in "1920x1080 96 664" "1920x1080 120 830" "2560x1440 144 996" "2560x1440 168 1162" \
-    "3840x2160 192 1328" "1920x1080 192 1162" "1024x600 96 581"; do
+    "3840x2160 192 1328" "1920x1080 192 1162" "1024x600 96 581" "2560x1440 96 996 150" \
+    "1920x1080 96 664 pipe"; do
     set -- $run
-    size=$1 dpi=$2 main_width=$3
+    size=$1 dpi=$2 main_width=$3 settings=${4:-}
     width=${size%x*}
     height=${size#*x}
-    label="$size at $dpi dpi"
+    label="$size at $dpi dpi${settings:+, settings: $settings}"
     # The X server writes its display number once it listens, and does not reset
     # when a client leaves.
     rm -f "$home/display"
@@ -116,7 +120,12 @@ for run in "1920x1080 96 664" "1920x1080 120 830" "2560x1440 144 996" "2560x1440
         stop_all
         continue
     fi
-    # A settings folder of its own: no size chosen before.
+    # A settings folder of its own.
+    mkdir -p "$account/.config/suujimikke"
+    case $settings in
+        pipe) mkfifo "$account/.config/suujimikke/suujimikke.conf" ;;
+        [0-9]*) printf '[window]\nsize=%s\n' "$settings" >"$account/.config/suujimikke/suujimikke.conf" ;;
+    esac
     HOME="$account" XDG_CONFIG_HOME="$account/.config" "$program" >"$home/program.log" 2>&1 &
     app=$!
     main=

@@ -42,7 +42,7 @@ double fittingFactor(QSize window, QMargins frame, QSize available, double ratio
     return std::min(1.0, stepped / ratio);
 }
 
-ScreenFit fitOnScreen(QWidget& window, const FrameAsker& askFrame)
+ScreenFit fitOnScreen(QWidget& window, const FrameAsker& askFrame, double ownFactor)
 {
     const QScreen* screen = window.screen();
     if (!screen)
@@ -51,7 +51,8 @@ ScreenFit fitOnScreen(QWidget& window, const FrameAsker& askFrame)
     const QSize available = screen->availableGeometry().size();
     // Wayland's windows draw their own title bars, at the window's scale.
     const bool frameScales = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    QMargins frame = kCommonFrame * ratio;
+    // Window managers draw their frames at the desktop's scale, never at ours.
+    QMargins frame = kCommonFrame * (ownFactor > 0 ? ratio / ownFactor : ratio);
     double factor = fittingFactor(window.size(), frame, available, ratio, frameScales);
     if (factor < 1 && askFrame) {
         window.winId();

@@ -34,12 +34,13 @@ using FrameAsker = std::function<std::optional<QMargins>(QWindow&)>;
 // smaller than now it must be drawn to fit the available area with its frame (1 when
 // it fits), and that frame in pixels of the scale of now. The frame is asked for
 // only when a window of its size might not fit; where it is not asked for or cannot
-// be told, a title bar and border of common size stand in.
+// be told, a title bar and border of common size stand in, at the desktop's scale:
+// the screen's, less `ownFactor`, the factor the program itself asked Qt for.
 struct ScreenFit
 {
     double factor = 1;
     QMargins frame;
 };
-ScreenFit fitOnScreen(QWidget& window, const FrameAsker& askFrame);
+ScreenFit fitOnScreen(QWidget& window, const FrameAsker& askFrame, double ownFactor = 1);
 
 } // namespace suujimikke
