@@ -1,7 +1,7 @@
 #include "printing/card_pdf.h"
 
 #include "core/decks.h"
-#include "printing/whole_file.h"
+#include "files/whole_file.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

@@ -1,8 +1,8 @@
 // The printed cards as a PDF file, written whole or not at all.
 #pragma once
 
+#include "files/write_failure.h"
 #include "printing/card_pages.h"
-#include "printing/write_failure.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "printing/print_command.h"
 
 #include "core/decks.h"
+#include "files/quoted_name.h"
+#include "files/whole_file.h"
+#include "files/write_failure.h"
 #include "printing/card_pages.h"
 #include "printing/card_pdf.h"
-#include "printing/quoted_name.h"
-#include "printing/whole_file.h"
-#include "printing/write_failure.h"
 #include "startup/out_of_memory.h"
 
 #include <QCommandLineParser>

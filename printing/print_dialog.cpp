@@ -1,11 +1,11 @@
 #include "printing/print_dialog.h"
 
+#include "files/quoted_name.h"
+#include "files/whole_file.h"
 #include "printing/card_pages.h"
 #include "printing/card_pdf.h"
 #include "printing/card_print_options.h"
 #include "printing/print_dialog_words.h"
-#include "printing/quoted_name.h"
-#include "printing/whole_file.h"
 #include "widgets/classic_look.h"
 #include "widgets/fonts.h"
 

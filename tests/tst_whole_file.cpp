@@ -4,7 +4,7 @@
 // that a later write clears. ACLs are set with setfacl and attributes with
 // setfattr; a row is skipped where the tool is missing or the temporary folder's
 // file system has no extended attributes.
-#include "printing/whole_file.h"
+#include "files/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <new>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -89,6 +90,12 @@ struct stat statusOf(const QString& path)
     return status;
 }
 
+int openDescriptors()
+{
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(
@@ -114,6 +121,8 @@ private slots:
     void writesWhereTheMachineDiffers_data();
     void writesWhereTheMachineDiffers();
     void removesOnlyOurOldLeftovers();
+    void throwLeavesNothingBehind_data();
+    void throwLeavesNothingBehind();
 };
 
 void TestWholeFile::keepsWhatTheOldFileHad_data()
@@ -284,6 +293,53 @@ void TestWholeFile::removesOnlyOurOldLeftovers()
     QCOMPARE(entries(dir.path()), kept);
     for (const QString& name : gone)
         QVERIFY2(!kept.contains(name), qPrintable(name));
+}
+
+void TestWholeFile::throwLeavesNothingBehind_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QByteArray>("descriptorFolder");
+
+    QTest::addRow("new file, unnamed") << false << QByteArray("/proc/self/fd");
+    QTest::addRow("old file, unnamed") << true << QByteArray("/proc/self/fd");
+    QTest::addRow("new file, named") << false << QByteArray("/no-such-proc/self/fd");
+    QTest::addRow("old file, named") << true << QByteArray("/no-such-proc/self/fd");
+}
+
+// Memory that runs out half-way through the content ends the write by an
+// exception, not a failure: the old file is as it was, the new one is gone, and
+// its descriptor is closed.
+void TestWholeFile::throwLeavesNothingBehind()
+{
+    QFETCH(bool, existing);
+    QFETCH(QByteArray, descriptorFolder);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("cards.pdf"));
+    if (existing)
+        QVERIFY(writeFile(target, kOldBytes));
+    WholeFileSystem system;
+    system.descriptorFolder = descriptorFolder;
+    const int descriptorsBefore = openDescriptors();
+
+    bool thrown = false;
+    try {
+        writeWholeFile(
+            QFile::encodeName(target),
+            [](int fd) -> WriteFailure {
+                if (suujimikke::writeAll(fd, kNewBytes.left(1000)) == 0)
+                    throw std::bad_alloc();
+                return {};
+            },
+            system);
+    } catch (const std::bad_alloc&) {
+        thrown = true;
+    }
+    QVERIFY(thrown);
+    QCOMPARE(openDescriptors(), descriptorsBefore);
+    QCOMPARE(entries(dir.path()), existing ? QStringList { QStringLiteral("cards.pdf") } : QStringList());
+    if (existing)
+        QCOMPARE(bytesOf(target), kOldBytes);
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)

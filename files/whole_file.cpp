@@ -1,4 +1,4 @@
-#include "printing/whole_file.h"
+#include "files/whole_file.h"
 
 #include <QByteArrayList>
 #include <QRandomGenerator>
@@ -460,67 +460,96 @@ int copyAttributes(const QByteArray& path, int fd)
     return 0;
 }
 
+// The new file while it is written: closed, and removed if it has a name, unless
+// it took the target's place, whichever way its writing ends, an exception among
+// them.
+class NewFile
+{
+public:
+    NewFile(const QByteArray& folder, const WholeFileSystem& system)
+        : m_fd(createBeside(folder, m_temporary, system)), m_unnamed(m_temporary.isEmpty())
+    {
+    }
+    ~NewFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_temporary.isEmpty())
+            ::unlink(m_temporary.constData());
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    int fd() const { return m_fd; }
+    bool unnamed() const { return m_unnamed; }
+    QByteArray& temporary() { return m_temporary; }
+    // 0 or errno.
+    int close()
+    {
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        return closed == 0 ? 0 : errno;
+    }
+    // The file is the target now: nothing is left to remove.
+    void placed() { m_temporary.clear(); }
+
+private:
+    QByteArray m_temporary;
+    int m_fd;
+    bool m_unnamed;
+};
+
 // Writes the content to a new file in the target's folder and puts it in the
 // target's place only when all of it is on the disk, so a reader sees the old file
 // or the whole new one, and two writers leave one whole file, the last one's.
 WriteFailure replaceWhole(
     const Target& target, const WholeFileContent& content, const WholeFileSystem& system)
 {
-    const bool exists = target.kind == Target::Kind::Existing;
     const QByteArray folder = folderOf(target.path);
-    QByteArray temporary;
-    int fd = createBeside(folder, temporary, system);
+    NewFile file(folder, system);
+    const int fd = file.fd();
     if (fd < 0)
         return writeFailure(errno);
-    const bool unnamed = temporary.isEmpty();
-    const auto discard = [&](const WriteFailure& failure) {
-        if (fd >= 0)
-            ::close(fd);
-        if (!temporary.isEmpty())
-            ::unlink(temporary.constData());
-        return failure;
-    };
 
-    if (exists) {
+    if (target.kind == Target::Kind::Existing) {
         // The permission bits mean what they meant only for the same owner and
         // group. Only the administrator may give the file to its owner; anyone
         // else who may replace another's file makes it theirs, as it always was.
         struct stat fresh {};
         if (::fstat(fd, &fresh) != 0)
-            return discard(writeFailure(errno));
+            return writeFailure(errno);
         if (fresh.st_uid != target.status.st_uid
             && ::fchown(fd, target.status.st_uid, target.status.st_gid) == 0 && ::fstat(fd, &fresh) != 0)
-            return discard(writeFailure(errno));
+            return writeFailure(errno);
         if (fresh.st_gid != target.status.st_gid && ::fchown(fd, uid_t(-1), target.status.st_gid) != 0)
-            return discard(groupNotKept());
+            return groupNotKept();
         if (const int error = removeAttributesNotOn(target.path, fd))
-            return discard(attributesNotKept(error));
+            return attributesNotKept(error);
         // A file system with no permission bits to change (FAT) has the same for
         // every file, the old one's among them.
         if (system.changeMode(fd, target.status.st_mode & 0777) != 0 && errno != ENOSYS && errno != EPERM
             && errno != EOPNOTSUPP)
-            return discard(writeFailure(errno));
+            return writeFailure(errno);
         if (const int error = copyAttributes(target.path, fd))
-            return discard(attributesNotKept(error));
+            return attributesNotKept(error);
     }
 
     {
         const WriteSignalsIgnored ignored;
         if (const WriteFailure failed = content(fd); failed.failed())
-            return discard(failed);
+            return failed;
     }
     if (::fsync(fd) != 0)
-        return discard(writeFailure(errno));
-    if (unnamed) {
-        if (const int error = nameBeside(fd, folder, temporary, system))
-            return discard(writeFailure(error));
+        return writeFailure(errno);
+    if (file.unnamed()) {
+        if (const int error = nameBeside(fd, folder, file.temporary(), system))
+            return writeFailure(error);
     }
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        return discard(writeFailure(errno));
-    if (::rename(temporary.constData(), target.path.constData()) != 0)
-        return discard(writeFailure(errno));
+    if (const int error = file.close())
+        return writeFailure(error);
+    if (::rename(file.temporary().constData(), target.path.constData()) != 0)
+        return writeFailure(errno);
+    file.placed();
     removeLeftovers(folder);
     return {};
 }
