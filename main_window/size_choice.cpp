@@ -1,5 +1,7 @@
 #include "main_window/size_choice.h"
 
+#include "files/quoted_name.h"
+
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -68,16 +70,16 @@ bool writeSizeChoice(int percent, QString& error, const QString& path)
     // safe to read, or missing.
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !safeToRead(path)) {
-        error = QStringLiteral("「%1」が通常のファイルでないか、大きすぎます。").arg(path);
+        error = QStringLiteral("「%1」が通常のファイルでないか、大きすぎます。").arg(quotedName(path));
         return false;
     }
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(QLatin1String(kSizeKey), percent);
     settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        error = settings.status() == QSettings::AccessError
-            ? QStringLiteral("「%1」に書き込めません。").arg(path)
-            : QStringLiteral("「%1」の内容が壊れています。").arg(path);
+    // What is read back is what was kept: a file that QSettings found broken is
+    // written anew all the same, its status left as the reading found it.
+    if (settings.status() == QSettings::AccessError || readSizeChoice(path) != percent) {
+        error = QStringLiteral("「%1」に書き込めません。").arg(quotedName(path));
         return false;
     }
     return true;

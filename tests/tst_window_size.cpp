@@ -104,7 +104,8 @@ void TestWindowSize::readsWhatWasKept()
 }
 
 // Written whole, into a folder made for it, and read back; a choice made anew
-// replaces the one before and keeps the file's other settings.
+// replaces the one before and keeps the file's other settings, and one made over a
+// broken file is kept all the same.
 void TestWindowSize::keepsTheChoice()
 {
     QTemporaryDir dir;
@@ -120,6 +121,11 @@ void TestWindowSize::keepsTheChoice()
     QCOMPARE(readSizeChoice(path), 125);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("cards=6"));
+    file.close();
+    // A file of no settings at all is replaced by one that keeps the size.
+    QVERIFY(writeFile(path, QByteArray("\x01\xff[\0=\n\x7f", 8)));
+    QVERIFY2(writeSizeChoice(300, error, path), qPrintable(error));
+    QCOMPARE(readSizeChoice(path), 300);
 }
 
 // Nothing is written, and the user is told why, where the file cannot be kept.
@@ -163,7 +169,8 @@ void TestWindowSize::chosenInTheMenu()
     QFile::remove(path);
     // A right click, then the submenu opened from the keyboard, as a menu is.
     const auto openSizes = [this]() -> QMenu* {
-        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 40), m_window->mapToGlobal(QPoint(20, 40)));
+        QContextMenuEvent click(
+            QContextMenuEvent::Mouse, QPoint(20, 40), m_window->mapToGlobal(QPoint(20, 40)));
         QApplication::sendEvent(m_window.get(), &click);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu || menu->actions().size() != 3 || !menu->actions()[2]->menu())
