@@ -3,6 +3,7 @@
 // and the program started again smaller where its window would not fit the screen.
 #include "main_window_fixture.h"
 
+#include "help_window/help_window.h"
 #include "main_window/main_window.h"
 #include "main_window/size_choice.h"
 #include "platform/scale_factor.h"
@@ -55,6 +56,7 @@ private slots:
     void reportsWhatCannotBeKept_data();
     void reportsWhatCannotBeKept();
     void chosenInTheMenu();
+    void namedInHelpAndUsage();
     void scaleFactorForTheApplication();
     void startsAgainSmallerWhereTheWindowDoesNotFit_data();
     void startsAgainSmallerWhereTheWindowDoesNotFit();
@@ -211,6 +213,18 @@ void TestWindowSize::chosenInTheMenu()
     QVERIFY(m_desktop->failures[0].startsWith(QStringLiteral("まどの大きさを保存できません。")));
     QCOMPARE(checked(sizes), QStringList { "ふつう（100%）" });
     QFile::remove(path);
+}
+
+// Where a user learns of it: the rules page of F1's window, and --help.
+void TestWindowSize::namedInHelpAndUsage()
+{
+    const QString menu = QStringLiteral("まどの おおきさ");
+    QVERIFY(suujimikke::HelpWindow::text(false, suujimikke::kStartingCode, {}).contains(menu));
+    QProcess program;
+    program.start(QStringLiteral(SUUJIMIKKE_PROGRAM), { QStringLiteral("--help") });
+    QVERIFY(program.waitForFinished());
+    const QString usage = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(usage.contains(menu), qPrintable(usage));
 }
 
 // QT_SCALE_FACTOR while the application is made: the user's own times the size
