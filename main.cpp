@@ -2,14 +2,18 @@
 // running out), chooses Qt's platform and creates the application, then either runs
 // the command line's action with no window or creates the real desktop and the main window.
 #include "main_window/main_window.h"
+#include "main_window/size_choice.h"
 #include "platform/application.h"
+#include "platform/frame_extents.h"
 #include "platform/qt_desktop.h"
+#include "platform/scale_factor.h"
 #include "printing/print_command.h"
 #include "startup/font_list.h"
 #include "startup/out_of_memory.h"
 #include "startup/platform_choice.h"
 #include "startup/runtime_folder_for_command_line.h"
 #include "widgets/fonts.h"
+#include "widgets/window_scale.h"
 
 #include <QTimer>
 
@@ -195,9 +199,12 @@ int main(int argc, char* argv[])
     std::optional<suujimikke::RuntimeFolderForCommandLine> runtimeFolder;
     if (commandLine)
         runtimeFolder.emplace();
+    // The windows' size the user chose, which Qt takes as the application is made.
+    suujimikke::ScaleFactor scale(commandLine ? 1 : suujimikke::readSizeChoice() / 100.0);
     g_runtimeFolder = &runtimeFolder;
     suujimikke::Application app(count, arguments.data());
     g_runtimeFolder = nullptr;
+    scale.restoreEnvironment();
     runtimeFolder.reset();
     qInstallMessageHandler(previous);
     for (const std::string& note : g_startUpNotes)
@@ -214,9 +221,15 @@ int main(int argc, char* argv[])
         return suujimikke::runCommandLine(argc, argv, closedAtStart);
 
     suujimikke::QtDesktop desktop;
-    return app.runWindows(desktop, [&desktop] {
+    return app.runWindows(desktop, [&] {
         suujimikke::MainWindow window(desktop);
-        window.moveToOpeningPlace();
+        // A window too large for the screen at this scale has its title bar or its
+        // commands out of reach: the program starts again smaller, before it shows.
+        const suujimikke::ScreenFit fit
+            = suujimikke::fitOnScreen(window, suujimikke::frameExtentsBeforeShown, scale.inEffect());
+        if (fit.factor < 1 && scale.mayRestart())
+            scale.restartSmaller(fit.factor, argv);
+        window.moveToOpeningPlace(fit.frame);
         window.show();
         const suujimikke::WindowOpenings openings = suujimikke::windowOpenings(QApplication::arguments());
         window.openOnceShown(openings.help, openings.printDialog);

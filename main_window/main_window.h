@@ -45,8 +45,10 @@ public:
     ~MainWindow() override;
 
     // Places the window where it always opens: its inner area at a fixed spot on
-    // the screen, as our layout table in main_window_layout.h gives it.
-    void moveToOpeningPlace();
+    // the screen, as our layout table in main_window_layout.h gives it. Where that
+    // would leave the window or its `frame`, as far as it is known before the window
+    // is shown, off the screen, it moves just enough.
+    void moveToOpeningPlace(const QMargins& frame = QMargins());
 
     // What the desktop entry's actions ask for: the help window, the print dialog,
     // or both, opened as soon as the event loop runs, with this window shown.
@@ -87,6 +89,8 @@ private:
     void buildExtras();
     void noteResult(ResultCode code);
     void placeHelpWindow();
+    void buildSizeMenu();
+    void chooseSize(int percent);
 
     Desktop& m_desktop;
     TabControl* m_cardTabs = nullptr;

@@ -271,7 +271,11 @@ int runUnguarded(int argc, const char* const argv[], unsigned closedAtStart)
     static_assert(kCardCount == 5, "the description says five cards");
     parser.setApplicationDescription(QStringLiteral(
         "すうじみっけ: 5 枚のカードで、思い浮かべた数を当てます。\n"
-        "Finds the number you have in mind with five cards. Without options it opens its window."));
+        "Finds the number you have in mind with five cards. Without options it opens its window.\n"
+        "ウィンドウの大きさは、ウィンドウの右クリックメニュー「まどの おおきさ」で選べます"
+        "（次の起動から。画面に入らないときは入る大きさ）。\n"
+        "The windows' size is chosen in the window's right-click menu, \"まどの おおきさ\", from the next "
+        "start; on a screen too small for it they are drawn smaller."));
     const Options options(parser);
     const QCommandLineOption& helpOption = options.help;
     const QCommandLineOption& versionOption = options.version;

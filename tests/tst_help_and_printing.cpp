@@ -1502,8 +1502,9 @@ void TestHelpAndPrinting::contextMenuOffersBoth()
     for (const QAction* action : menu->actions())
         captions << action->text();
     QCOMPARE(captions,
-        (QStringList {
-            QStringLiteral("あそびかたと たねあかし (F1)"), QStringLiteral("カードを印刷… (Ctrl+P)") }));
+        (QStringList { QStringLiteral("あそびかたと たねあかし (F1)"),
+            QStringLiteral("カードを印刷… (Ctrl+P)"),
+            QStringLiteral("まどの おおきさ（つぎに ひらく ときから）") }));
 
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
     QVERIFY(m_window->helpWindow());
