@@ -72,6 +72,17 @@ QString howToPlayByKeys()
               .arg(kCardCount);
 }
 
+// For a large monitor, or a class watching from afar: the windows' size, chosen in
+// the main window's menu.
+QString largerWindows()
+{
+    return kHeading.arg(QStringLiteral("まどを おおきく するには"))
+        + QStringLiteral(
+            "<p>すうじみっけの まどの うえで みぎクリックして、「まどの おおきさ」を えらんでね。"
+            "つぎに ひらいた ときから、その おおきさに なるよ。"
+            "がめんに はいりきらない ときは、はいる おおきさに なるよ。</p>");
+}
+
 QString whyItWorks()
 {
     QStringList captions;
@@ -322,7 +333,7 @@ void zoomDocument(QTextDocument& document, double factor)
 QString HelpWindow::text(bool secret, ResultCode code, const AnswerSet& answers)
 {
     return secret ? whyItWorks() + lastResult(code, answers)
-                  : howToPlay() + whatToCheck(code, answers) + howToPlayByKeys();
+                  : howToPlay() + whatToCheck(code, answers) + howToPlayByKeys() + largerWindows();
 }
 
 HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), m_desktop(desktop)

@@ -1,5 +1,7 @@
 #include "printing/print_dialog.h"
 
+#include "files/quoted_name.h"
+#include "files/whole_file.h"
 #include "printing/card_pages.h"
 #include "printing/card_pdf.h"
 #include "printing/card_preview.h"
@@ -9,8 +11,6 @@
 #include "printing/print_progress.h"
 #include "printing/print_settings.h"
 #include "printing/printer_job.h"
-#include "printing/quoted_name.h"
-#include "printing/whole_file.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,8 +189,12 @@ private:
             buttons->blockSignals(true);
             QTimer::singleShot(0, this, [this, buttons, shown = quotedName(name->text()), refused] {
                 buttons->blockSignals(false);
-                QMessageBox::warning(this, windowTitle(),
-                    QStringLiteral("「%1」には書き込めません。\n%2").arg(shown, refused.japanese));
+                // The name is the user's, whatever it holds: plain text, never markup.
+                QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    QStringLiteral("「%1」には書き込めません。\n%2").arg(shown, refused.japanese),
+                    QMessageBox::Ok, this);
+                box.setTextFormat(Qt::PlainText);
+                box.exec();
             });
         });
     }
@@ -303,6 +307,8 @@ QString printOnQueue(const QString& printerName, const QString& title, const Car
 
 QString printCardsWithDialog(QWidget* parent)
 {
+    if (const WriteFailure missing = missingJapaneseFace(); missing.failed())
+        return missing.japanese + QLatin1Char('\n') + missing.english;
     speakJapanese();
     PrintSettings& memory = remembered();
     const PrintSettings last = readPrintSettings(printSettingsPath(), memory);

@@ -1,8 +1,8 @@
 #include "printing/print_settings.h"
 
 #include "core/decks.h"
+#include "files/whole_file.h"
 #include "printing/card_pages.h"
-#include "printing/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
 
 #include <fcntl.h>
@@ -113,6 +114,18 @@ std::optional<QByteArray> readBounded(const QString& path)
     return bytes;
 }
 
+// The settings in `bytes`, read by QSettings from a private copy in `copy`; none
+// when QSettings finds them broken or the copy cannot be made.
+std::unique_ptr<QSettings> parsed(const QByteArray& bytes, QTemporaryFile& copy)
+{
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+        return nullptr;
+    auto settings = std::make_unique<QSettings>(copy.fileName(), QSettings::IniFormat);
+    if (settings->status() != QSettings::NoError)
+        return nullptr;
+    return settings;
+}
+
 const QString kGroup = QStringLiteral("print");
 
 } // namespace
@@ -127,11 +140,10 @@ PrintSettings readPrintSettings(const QString& path, const PrintSettings& fallba
 {
     const std::optional<QByteArray> bytes = readBounded(path);
     QTemporaryFile copy;
-    if (!bytes || !copy.open() || copy.write(*bytes) != bytes->size() || !copy.flush())
+    const std::unique_ptr<QSettings> settings = bytes ? parsed(*bytes, copy) : nullptr;
+    if (!settings)
         return fallback;
-    QSettings file(copy.fileName(), QSettings::IniFormat);
-    if (file.status() != QSettings::NoError)
-        return fallback;
+    QSettings& file = *settings;
     file.beginGroup(kGroup);
     const auto text = [&file](const char* key) { return file.value(QLatin1String(key)).toString(); };
 
@@ -165,11 +177,18 @@ PrintSettings readPrintSettings(const QString& path, const PrintSettings& fallba
 
 WriteFailure writePrintSettings(const QString& path, const PrintSettings& settings)
 {
-    QTemporaryFile copy;
-    if (!copy.open())
-        return writeFailure(copy.error() == QFileDevice::OpenError ? EACCES : EIO);
+    // The file keeps the program's other choices too (the windows' size): they
+    // stay as they were, unless the file is no file of settings, which is
+    // written anew.
+    QTemporaryFile kept;
+    QTemporaryFile fresh;
+    std::unique_ptr<QSettings> written = parsed(readBounded(path).value_or(QByteArray()), kept);
+    if (!written)
+        written = parsed({}, fresh);
+    if (!written)
+        return writeFailure(EIO);
     {
-        QSettings file(copy.fileName(), QSettings::IniFormat);
+        QSettings& file = *written;
         const CardPrintChoices& choices = settings.choices;
         file.beginGroup(kGroup);
         file.setValue(QStringLiteral("cards"), choices.cardCount);
@@ -191,10 +210,11 @@ WriteFailure writePrintSettings(const QString& path, const PrintSettings& settin
         if (file.status() != QSettings::NoError)
             return writeFailure(EIO);
     }
-    QFile written(copy.fileName());
-    if (!written.open(QIODevice::ReadOnly))
+    QFile copy(written->fileName());
+    written.reset();
+    if (!copy.open(QIODevice::ReadOnly))
         return writeFailure(EIO);
-    const QByteArray bytes = written.readAll();
+    const QByteArray bytes = copy.readAll();
     if (!QDir().mkpath(QFileInfo(path).path()))
         return writeFailure(EACCES);
     return writeWholeFile(QFile::encodeName(path), bytes);

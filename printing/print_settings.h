@@ -1,5 +1,6 @@
 // The print dialog's choices kept between runs, in the user's configuration
-// (~/.config/suujimikke/suujimikke.conf, in QSettings' INI form). QSettings never
+// (~/.config/suujimikke/suujimikke.conf, in QSettings' INI form, group [print],
+// beside the windows' size). QSettings never
 // opens that file itself: it opens and re-reads its file with a plain blocking
 // open, and a FIFO left in its place would hold the program for ever. The file is
 // read here as every outside file is (a regular file, opened without blocking,
@@ -7,8 +8,8 @@
 // whole or not at all.
 #pragma once
 
+#include "files/write_failure.h"
 #include "printing/card_print_choices.h"
-#include "printing/write_failure.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,7 +39,7 @@ QString printSettingsPath();
 PrintSettings readPrintSettings(const QString& path, const PrintSettings& fallback);
 
 // Writes the choices to the file at `path`, whole or not at all, making its folder
-// when there is none.
+// when there is none. What else the file keeps (the windows' size) stays.
 WriteFailure writePrintSettings(const QString& path, const PrintSettings& settings);
 
 } // namespace suujimikke
