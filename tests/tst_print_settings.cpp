@@ -109,7 +109,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-// A class set as a teacher keeps it: the file says it in words, and reads back.
+// A class set as a teacher keeps it: the file says it in words, beside what else
+// the program keeps there, and reads back.
 void TestPrintSettings::settingsAreReadBackAsWritten()
 {
     PrintSettings set;
@@ -128,13 +129,16 @@ void TestPrintSettings::settingsAreReadBackAsWritten()
     // Into a folder that is not there yet, as on a first run.
     const QString path = m_dir.filePath(QStringLiteral("config/suujimikke/suujimikke.conf"));
     QVERIFY(!suujimikke::writePrintSettings(path, set).failed());
+    // The windows' size, kept in the same file, stays through a print.
+    QVERIFY(writeFile(path, QByteArray("[window]\nsize=150\n")));
+    QVERIFY(!suujimikke::writePrintSettings(path, set).failed());
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    for (const char* line :
-        { "[print]", "cards=7", "face=dots", "colours=ink-saving", "paper=B4", "perSheet=4", "rulesPage=true",
-            "answerKey=true", "performerPage=false", "copies=32", "collate=false", "target=printer" })
+    for (const char* line : { "[window]", "size=150", "[print]", "cards=7", "face=dots", "colours=ink-saving",
+             "paper=B4", "perSheet=4", "rulesPage=true", "answerKey=true", "performerPage=false", "copies=32",
+             "collate=false", "target=printer" })
         QVERIFY2(text.contains(QLatin1String(line)), qPrintable(text));
     QCOMPARE(described(suujimikke::readPrintSettings(path, fallback())),
         QStringLiteral(
