@@ -175,10 +175,11 @@ void TestWindowSize::chosenInTheMenu()
             QContextMenuEvent::Mouse, QPoint(20, 40), m_window->mapToGlobal(QPoint(20, 40)));
         QApplication::sendEvent(m_window.get(), &click);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || menu->actions().size() != 3 || !menu->actions()[2]->menu())
+        // The sizes are the last entry, after the help, the print dialog and its preview.
+        if (!menu || menu->actions().size() != 4 || !menu->actions()[3]->menu())
             return nullptr;
-        QMenu* sizes = menu->actions()[2]->menu();
-        for (int down = 0; down < 3; ++down)
+        QMenu* sizes = menu->actions()[3]->menu();
+        for (int down = 0; down < 4; ++down)
             QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Right);
         return QTest::qWaitFor([sizes] { return sizes->isVisible(); }) ? sizes : nullptr;
