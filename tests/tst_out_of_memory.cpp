@@ -5,6 +5,7 @@
 // own (the desktop it is given, a timer in the print dialog's loop, the failing
 // painter at the first text printed, a thread it starts beyond the address space it
 // leaves itself), never where a machine's libraries happen to.
+#include "address_sanitizer.h"
 #include "data_directory.h"
 #include "older_cards.h"
 
@@ -219,6 +220,10 @@ void TestOutOfMemory::endsAtOnceWithItsMessage()
 {
     QFETCH(QString, where);
     QFETCH(QString, report);
+#ifdef SUUJIMIKKE_ASAN
+    if (where == QLatin1String("thread cannot start"))
+        QSKIP("the address sanitizer's own allocator needs room the limit no longer leaves");
+#endif
     const DataDirectory data;
     const QString pdf = data.root() + QStringLiteral("/cards.pdf");
     const QByteArray& bytes = olderCards();
