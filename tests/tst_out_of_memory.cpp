@@ -279,11 +279,12 @@ void TestOutOfMemory::windowSystemMessagesOfMemory_data()
     QTest::addRow("thread stack size")
         << "QThread::start: Thread stack size error (Invalid argument)" << false;
     QTest::addRow("X connection, memory, Qt 6.4")
-        << "The X11 connection broke: Insufficient memory (code 4)" << true;
+        << "The X11 connection broke: Out of memory (code 3)" << true;
     QTest::addRow("X connection, memory, event loop")
-        << "The X11 connection broke (error 4). Did the X11 server die?" << true;
+        << "The X11 connection broke (error 3). Did the X11 server die?" << true;
     QTest::addRow("X server gone") << "The X11 connection broke (error 1). Did the X11 server die?" << false;
-    QTest::addRow("X connection, code 14") << "The X11 connection broke: Unknown error (code 14)" << false;
+    QTest::addRow("X connection, request too long")
+        << "The X11 connection broke: Maximum allowed requested length exceeded (code 4)" << false;
     QTest::addRow("shared image, no memory")
         << "failed to mmap segment from X server (12: Cannot allocate memory) for size 307200" << true;
     QTest::addRow("shared image, other reason")
