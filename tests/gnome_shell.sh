@@ -185,23 +185,23 @@ logo=$!
 trap 'kill $app $logo 2>/dev/null' EXIT
 focus_on() { [ "$("$shell" eval 'global.display.focus_window?.get_title() ?? null')" = "\"$1\"" ]; }
 from_other() { "$shell" activate xlogo && soon focus_on xlogo; }
-never_trapped() { # what, then the command that activates the main window
-    what=$1
+never_trapped() { # the way, then the command that activates the main window
+    way=$1
     shift
     if ! from_other; then
-        check "$what: another program's window took the keyboard first" false
+        check "$way: another program's window took the keyboard first" false
         return
     fi
     "$@"
-    [ "$path" = wayland ] || check "$what gives the about window the keyboard" soon has_focus "$about_title"
+    [ "$path" = wayland ] || check "$way gives the about window the keyboard" soon has_focus "$about_title"
     "$shell" key Return
-    check "$what: Enter then closes the about window" soon gone "$about_title"
+    check "$way: Enter then closes the about window" soon gone "$about_title"
     soon has_focus "$main_title"
     "$shell" key F1
-    check "$what: ... and F1 opens the help" soon showing "$help_title"
+    check "$way: ... and F1 opens the help" soon showing "$help_title"
     "$shell" key Escape
     soon gone "$help_title"
-    check "$what: the about window opens again" open_about
+    check "$way: the about window opens again" open_about
 }
 if soon "$shell" wait xlogo 1 >/dev/null 2>&1; then
     never_trapped "Alt+Tab back from another program" "$shell" key alt+Tab
