@@ -61,12 +61,13 @@ check() { # description, then a command that succeeds when the check holds
         failures=$((failures + 1))
     fi
 }
-# Polls a command for up to 10 seconds, for a machine under load.
+# Polls a command for up to 10 seconds ($tries tenths), for a machine under load.
+tries=100
 soon() {
     i=0
     until "$@"; do
         i=$((i + 1))
-        [ $i -lt 100 ] || return 1
+        [ $i -lt $tries ] || return 1
         sleep 0.1
     done
 }
@@ -135,13 +136,20 @@ set -- $(fact "$main_title" client)
 edge=$((($3 - 664) / 2))
 mx=$(($1 + edge)) my=$(($2 + $4 - edge - 595)) menu=18
 
-# The menu item, then the about window must have the keyboard.
-open_about() {
-    "$shell" click $((mx + 15)) $((my + 9))
-    soon showing "$about_title" && soon has_focus "$about_title"
+# The menu item, then the about window must have the keyboard. A window just
+# shown may not take clicks yet on a busy machine: the item is clicked again when
+# nothing opened within 5 seconds, three times at most.
+click_menu() {
+    tries=50
+    for attempt in 1 2 3; do
+        "$shell" click $((mx + 15)) $((my + 9))
+        soon showing "$about_title" && break
+    done
+    tries=100
+    showing "$about_title"
 }
-"$shell" click $((mx + 15)) $((my + 9))
-if ! soon showing "$about_title"; then
+open_about() { click_menu && soon has_focus "$about_title"; }
+if ! click_menu; then
     echo "FAILED: GNOME $path: the about window did not open"
     exit 1
 fi
