@@ -20,12 +20,15 @@
 #include "widgets/screen_placement.h"
 #include "widgets/spoken_name.h"
 #include "widgets/tab_control.h"
+#include "widgets/text_query.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -52,13 +55,15 @@ QString resultDescription(ResultCode code)
         return QStringLiteral("すうじみっけ");
     if (code == kErrorCode)
         return QStringLiteral("みつからなかったよ。こたえを みなおしてね。");
-    return QStringLiteral("みつけた かず: %1").arg(code);
+    return QStringLiteral("みつけた かずは %1 だよ。").arg(code);
 }
 
 QString searchAnnouncement(ResultCode code, const AnswerSet& answers)
 {
+    // A sentence that a child understands alone, after the screen reader's own
+    // word for a notice.
     if (code != kErrorCode)
-        return QString::number(code);
+        return resultDescription(code);
     QStringList unanswered;
     for (int card = 1; card <= kCardCount; ++card) {
         if (answers[std::size_t(card - 1)] == AnswerState::Unanswered)
@@ -75,6 +80,9 @@ QString searchAnnouncement(ResultCode code, const AnswerSet& answers)
 
 MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
 {
+    // Before any field is shown, ours or in Qt's dialogs: a screen reader's text
+    // queries are answered at once in every window of the program.
+    installTextQueries();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -182,6 +190,7 @@ void MainWindow::buildCommands(QWidget* surface)
             { layout.place.x(), layout.place.y(), kButtonWidth, kButtonHeight }, toQColor(kButtonBackground));
         button->setFont(brushFont(kButtonFontPoints, false));
         button->setToolTip(QString::fromUtf8(layout.toolTip));
+        button->setAccessibleName(QString::fromUtf8(layout.spokenName));
         button->setAccessibleDescription(QString::fromUtf8(layout.spoken));
         return button;
     };
@@ -284,13 +293,15 @@ bool MainWindow::showResultPicture(ResultCode code)
         if (!file.image.isNull()) {
             picture = QPixmap::fromImage(file.image);
             if (picture.isNull())
-                reason = QStringLiteral("メモリが足りないため、画像を表示できません。");
+                reason = QStringLiteral("メモリが たりないため、えを だせません。");
         }
     }
     if (picture.isNull()) {
         // The result box keeps what it showed; the user can mend the file and retry.
+        // A child meets this first, and hears it in kana; the reason after it is for
+        // the grown-up who mends the file.
         m_desktop.reportFailure(this,
-            QStringLiteral("画像ファイル「%1」を表示できません。\n%2")
+            QStringLiteral("えの ファイル「%1」が ひらけないよ。おとなの ひとに みて もらってね。\n%2")
                 .arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
@@ -348,6 +359,31 @@ void MainWindow::buildExtras()
     connect(help, &QShortcut::activated, this, &MainWindow::showHelp);
     auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(print, &QShortcut::activated, this, &MainWindow::printCards);
+    auto* menuBarKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuBarKey, &QShortcut::activated, this, &MainWindow::enterMenuBar);
+    auto* contextMenuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(contextMenuKey, &QShortcut::activated, this, &MainWindow::openContextMenuByKeys);
+}
+
+void MainWindow::enterMenuBar()
+{
+    // Qt takes the keyboard to the menu bar when Alt is pressed and let go alone,
+    // and back when it is pressed again or Esc leaves it; F10 says the same, so the
+    // menu bar's keys are Qt's own.
+    QKeyEvent pressed(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(this, &pressed);
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &released);
+}
+
+void MainWindow::openContextMenuByKeys()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this)
+        focus = this;
+    const QPoint middle = focus->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, middle, focus->mapToGlobal(middle));
+    contextMenuEvent(&event);
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event)
@@ -355,6 +391,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event)
     if (!m_contextMenu) {
         m_contextMenu = new QMenu(this);
         m_contextMenu->setObjectName(QStringLiteral("Form1_contextMenu"));
+        m_contextMenu->setAccessibleName(QStringLiteral("メニュー"));
         // The keys are part of the captions, so the menu teaches them.
         m_contextMenu->addAction(QStringLiteral("あそびかたと たねあかし (F1)"), this, &MainWindow::showHelp);
         QAction* print = m_contextMenu->addAction(
@@ -362,6 +399,10 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event)
         setSpokenName(*print, QStringLiteral("カードを いんさつ (Ctrl+P)"));
     }
     m_contextMenu->popup(event->globalPos());
+    // Opened by a key, the menu has the keyboard on its first item at once, so a
+    // screen reader hears the menu open and what is in it.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        m_contextMenu->setActiveAction(m_contextMenu->actions().constFirst());
     event->accept();
 }
 
