@@ -31,12 +31,11 @@ public:
         return titleBarsLeftToWindows;
     }
     bool hidesWindowsUntold() override { return windowsHiddenUntold; }
-    bool openAddress(const QUrl& address, QString& error) override
+    void openAddress(const QUrl& address, const std::function<void(const QString&)>& failed) override
     {
         opened << address;
         if (!browserWorks)
-            error = QStringLiteral("no browser in this test");
-        return browserWorks;
+            failed(QStringLiteral("no browser in this test"));
     }
     void reportFailure(QWidget*, const QString& message) override { failures << message; }
     void announce(QWidget& window, const QString& words) override
