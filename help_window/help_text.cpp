@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPen>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -231,6 +232,29 @@ void ReaderText::addBlock(const QTextBlock& block, bool endsParagraph)
 
 namespace {
 
+// Our Japanese faces have no bold of their own, so Qt emboldens their letters as it
+// draws them; but it draws a letter of 64 pixels or more as an outline, without
+// that: a heading zoomed for a class would lose its weight. Such text is given an
+// outline as wide as that emboldening, in its own colour.
+void keepLargeTextBold(QTextDocument& document)
+{
+    constexpr int kLargestEmboldenedPixels = 63;
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            const int pixels = format.intProperty(QTextFormat::FontPixelSize);
+            if (format.fontWeight() < QFont::Bold || pixels <= kLargestEmboldenedPixels)
+                continue;
+            format.setTextOutline(QPen(format.foreground().color(), pixels / 24.0));
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+}
+
 // While the help text changes, Qt's own events about its text, caret and selection,
 // given in places of the document, are held back: HelpText tells them afterwards
 // in the text a screen reader reads. Every other event goes on as it came.
@@ -412,7 +436,10 @@ HelpText::~HelpText() = default;
 
 void HelpText::showPage(const QString& html)
 {
-    toldAsRead([&] { setHtml(html); });
+    toldAsRead([&] {
+        setHtml(html);
+        keepLargeTextBold(*document());
+    });
 }
 
 const ReaderText& HelpText::reader() const

@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -370,7 +371,7 @@ void MainWindow::enterMenuBar()
     // Qt takes the keyboard to the menu bar when Alt is pressed and let go alone,
     // and back when it is pressed again or Esc leaves it; F10 says the same, so the
     // menu bar's keys are Qt's own.
-    QKeyEvent pressed(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    QKeyEvent pressed(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
     QCoreApplication::sendEvent(this, &pressed);
     QKeyEvent released(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
     QCoreApplication::sendEvent(this, &released);
@@ -378,11 +379,7 @@ void MainWindow::enterMenuBar()
 
 void MainWindow::openContextMenuByKeys()
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus->window() != this)
-        focus = this;
-    const QPoint middle = focus->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, middle, focus->mapToGlobal(middle));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
     contextMenuEvent(&event);
 }
 
@@ -393,16 +390,25 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event)
         m_contextMenu->setObjectName(QStringLiteral("Form1_contextMenu"));
         m_contextMenu->setAccessibleName(QStringLiteral("メニュー"));
         // The keys are part of the captions, so the menu teaches them.
-        m_contextMenu->addAction(QStringLiteral("あそびかたと たねあかし (F1)"), this, &MainWindow::showHelp);
+        QAction* help = m_contextMenu->addAction(
+            QStringLiteral("あそびかたと たねあかし (F1)"), this, &MainWindow::showHelp);
+        setSpokenName(*help, QStringLiteral("あそびかたと たねあかし、エフワン キー"));
         QAction* print = m_contextMenu->addAction(
             QStringLiteral("カードを印刷… (Ctrl+P)"), this, &MainWindow::printCards);
-        setSpokenName(*print, QStringLiteral("カードを いんさつ (Ctrl+P)"));
+        setSpokenName(*print, QStringLiteral("カードを いんさつ、コントロール ピー"));
     }
-    m_contextMenu->popup(event->globalPos());
-    // Opened by a key, the menu has the keyboard on its first item at once, so a
-    // screen reader hears the menu open and what is in it.
-    if (event->reason() == QContextMenuEvent::Keyboard)
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        m_contextMenu->popup(event->globalPos());
+    } else {
+        // Opened by a key (the Menu key, Shift+F10), the menu stands by the control
+        // with the keyboard, wherever the pointer is, and has the keyboard on its first
+        // item at once, so a screen reader hears the menu open and what is in it.
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != this)
+            focus = this;
+        m_contextMenu->popup(focus->mapToGlobal(focus->rect().center()));
         m_contextMenu->setActiveAction(m_contextMenu->actions().constFirst());
+    }
     event->accept();
 }
 

@@ -4,6 +4,7 @@
 // by its reading and every press of an arrow key moves its caret.
 #include "main_window_fixture.h"
 
+#include "about_window/about_window.h"
 #include "help_window/help_window.h"
 #include "main_window/main_window.h"
 #include "platform/qt_desktop.h"
@@ -11,8 +12,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyleFactory>
@@ -24,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,6 +184,10 @@ private slots:
     void helpIsReadInWordsAChildKnows();
     void everyArrowKeyMovesTheHelpsCaret_data();
     void everyArrowKeyMovesTheHelpsCaret();
+    void commandsAreNamedInKana();
+    void aboutWindowSaysEachThingOnce();
+    void menusAreReachedByKeys_data();
+    void menusAreReachedByKeys();
 
 private:
     QString m_qtsOwnAnswer;
@@ -408,6 +418,84 @@ void TestScreenReader::everyArrowKeyMovesTheHelpsCaret()
         if (caret == 0 || caret == length)
             break;
     }
+}
+
+// A speech synthesiser says "a Chinese letter" for a kanji: the captions stay as
+// the window shows them, the names are kana.
+void TestScreenReader::commandsAreNamedInKana()
+{
+    for (const auto& [name, caption, spoken] : { std::tuple { "Tansaku", "探索", "たんさく" },
+             std::tuple { "Command1", "戻る", "もどる" }, std::tuple { "Command3", "終了", "おわり" } }) {
+        QPushButton* button = m_user->button(QLatin1String(name));
+        QCOMPARE(button->text(), QString::fromUtf8(caption));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8(spoken));
+    }
+}
+
+// The about window's words are each said once, where they stand: neither a picture
+// box nor the panel holds the keyboard and says them all again.
+void TestScreenReader::aboutWindowSaysEachThingOnce()
+{
+    suujimikke::AboutWindow* about = m_user->openAbout();
+    QVERIFY(about);
+    QStringList said;
+    for (QWidget* widget : about->findChildren<QWidget*>()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        if (accessible && widget->isVisibleTo(about))
+            said << accessible->text(QAccessible::Name) << accessible->text(QAccessible::Description);
+    }
+    const QString all = said.join(QLatin1Char('|'));
+    for (const char* words :
+        { "バージョン 1.03", "コピーライト", "ホームページ: https://", "すうじみっけの マーク" })
+        QVERIFY2(all.count(QString::fromUtf8(words)) == 1,
+            qPrintable(QString::fromUtf8(words) + QLatin1Char(' ') + all));
+}
+
+void TestScreenReader::menusAreReachedByKeys_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addRow("F10") << QKeyCombination(Qt::Key_F10);
+    QTest::addRow("Shift+F10") << QKeyCombination(Qt::ShiftModifier, Qt::Key_F10);
+    QTest::addRow("Menu key") << QKeyCombination(Qt::Key_Menu);
+}
+
+// F10 takes the keyboard to the menu bar, as on GNOME and KDE, and Enter there
+// opens the about window; Shift+F10 and the Menu key open the context menu with
+// the keyboard on its first item. Esc goes back to where the keyboard was.
+void TestScreenReader::menusAreReachedByKeys()
+{
+    QFETCH(QKeyCombination, key);
+    QPushButton* search = m_user->button(QStringLiteral("Tansaku"));
+    search->setFocus();
+    if (key.key() == Qt::Key_Menu) {
+        // What X11's platform makes of the Menu key: a context menu event by the
+        // keyboard to the control that has it.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+        QApplication::sendEvent(search, &menuKey);
+    } else {
+        QTest::keyClick(m_window->windowHandle(), key.key(), key.keyboardModifiers());
+    }
+    if (key.key() == Qt::Key_F10 && key.keyboardModifiers() == Qt::NoModifier) {
+        QMenuBar* bar = m_window->menuBar();
+        QTRY_VERIFY(bar->hasFocus());
+        QCOMPARE(bar->activeAction(), m_window->findChild<QAction*>(QStringLiteral("Info(0)")));
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        QTest::keyClick(search, Qt::Key_F10);
+        QTRY_VERIFY(bar->hasFocus());
+        QTest::keyClick(bar, Qt::Key_Return);
+        QTRY_VERIFY(m_window->aboutWindow());
+        return;
+    }
+    auto* menu = m_window->findChild<QMenu*>(QStringLiteral("Form1_contextMenu"));
+    QTRY_VERIFY(menu && menu->isVisible());
+    QCOMPARE(menu->activeAction(), menu->actions().constFirst());
+    QVERIFY(!menu->accessibleName().isEmpty());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), search);
 }
 
 QTEST_MAIN(TestScreenReader)
