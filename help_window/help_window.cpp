@@ -100,6 +100,17 @@ QString howToPlayByKeys(const PageSizes& page)
               .arg(kCardCount);
 }
 
+// For a large monitor, or a class watching from afar: the windows' size, chosen in
+// the main window's menu.
+QString largerWindows(const PageSizes& page)
+{
+    return page.heading(QStringLiteral("まどを おおきく するには"))
+        + QStringLiteral(
+            "<p>すうじみっけの まどの うえで みぎクリックして、「まどの おおきさ」を えらんでね。"
+            "つぎに ひらいた ときから、その おおきさに なるよ。"
+            "がめんに はいりきらない ときは、はいる おおきさに なるよ。</p>");
+}
+
 QString whyItWorks(const PageSizes& page)
 {
     QStringList captions;
@@ -290,8 +301,9 @@ QList<QKeySequence> zoomResetKeys()
 QString HelpWindow::text(bool secret, ResultCode code, const AnswerSet& answers, int zoom)
 {
     const PageSizes page(zoom / 100.0);
-    return secret ? whyItWorks(page) + lastResult(code, answers, page)
-                  : howToPlay(page) + whatToCheck(code, answers, page) + howToPlayByKeys(page);
+    return secret
+        ? whyItWorks(page) + lastResult(code, answers, page)
+        : howToPlay(page) + whatToCheck(code, answers, page) + howToPlayByKeys(page) + largerWindows(page);
 }
 
 HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), m_desktop(desktop)

@@ -6,6 +6,7 @@
 #include "help_window/help_window.h"
 #include "main_window/answer_frame.h"
 #include "main_window/main_window_layout.h"
+#include "main_window/size_choice.h"
 #include "pictures/built_in_pictures.h"
 #include "pictures/picture_file.h"
 #include "platform/desktop.h"
@@ -22,6 +23,7 @@
 #include "widgets/tab_control.h"
 #include "widgets/text_query.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -225,7 +227,7 @@ void MainWindow::keepLookWhenDisabled()
     adoptClassicLook(*this, look);
 }
 
-void MainWindow::moveToOpeningPlace()
+void MainWindow::moveToOpeningPlace(const QMargins& frame)
 {
     // The client area includes the menu bar; the inner area lies below it.
     const QPoint inner(px(kInnerLeftOnScreen), px(kInnerTopOnScreen));
@@ -234,7 +236,7 @@ void MainWindow::moveToOpeningPlace()
     // seen whole, rather than leave its cards or commands off the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         place.translate(screen->geometry().topLeft());
-        place = keptOnScreen(place, screen->availableGeometry());
+        place = keptOnScreen(place, screen->availableGeometry().marginsRemoved(frame));
     }
     setGeometry(place);
 }
@@ -289,10 +291,11 @@ bool MainWindow::showResultPicture(ResultCode code)
     const QString found = m_workingFolder.resolve(path, reason);
     QPixmap picture;
     if (!found.isEmpty()) {
-        const PictureFile file = readPictureFile(found);
+        const PictureFile file = readResultPicture(found, devicePixelRatio());
         reason = file.reason;
         if (!file.image.isNull()) {
             picture = QPixmap::fromImage(file.image);
+            picture.setDevicePixelRatio(file.image.devicePixelRatio());
             if (picture.isNull())
                 reason = QStringLiteral("メモリが たりないため、えを だせません。");
         }
@@ -396,6 +399,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event)
         QAction* print = m_contextMenu->addAction(
             QStringLiteral("カードを印刷… (Ctrl+P)"), this, &MainWindow::printCards);
         setSpokenName(*print, QStringLiteral("カードを いんさつ、コントロール ピー"));
+        buildSizeMenu();
     }
     if (event->reason() != QContextMenuEvent::Keyboard) {
         m_contextMenu->popup(event->globalPos());
@@ -412,6 +416,41 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
+// Larger windows for a large monitor that the desktop does not scale: Qt takes the
+// scale as the program starts, so a choice applies from the next start, as the
+// menu says.
+void MainWindow::buildSizeMenu()
+{
+    QMenu* sizes = m_contextMenu->addMenu(QStringLiteral("まどの おおきさ（つぎに ひらく ときから）"));
+    sizes->setObjectName(QStringLiteral("Form1_sizeMenu"));
+    auto* group = new QActionGroup(sizes);
+    const int chosen = readSizeChoice();
+    for (int percent : kWindowSizes) {
+        QAction* item = sizes->addAction(
+            percent == 100 ? QStringLiteral("ふつう（100%）") : QStringLiteral("%1%").arg(percent));
+        item->setObjectName(QStringLiteral("Form1_size%1").arg(percent));
+        item->setCheckable(true);
+        item->setChecked(percent == chosen);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, percent] { chooseSize(percent); });
+    }
+}
+
+void MainWindow::chooseSize(int percent)
+{
+    QString error;
+    if (!writeSizeChoice(percent, error)) {
+        // The menu shows what is kept, not what could not be.
+        const int kept = readSizeChoice();
+        for (QAction* item : findChild<QMenu*>(QStringLiteral("Form1_sizeMenu"))->actions())
+            item->setChecked(item->objectName() == QStringLiteral("Form1_size%1").arg(kept));
+        m_desktop.reportFailure(this, QStringLiteral("まどの大きさを保存できません。\n%1").arg(error));
+        return;
+    }
+    m_desktop.announce(
+        *this, QStringLiteral("つぎに ひらく ときから、まどが %1% の おおきさに なるよ。").arg(percent));
+}
+
 void MainWindow::showHelp()
 {
     const bool created = !m_helpWindow;
@@ -421,15 +460,14 @@ void MainWindow::showHelp()
         // Built once and hidden when closed: a window built anew at every F1 has
         // new palettes, and the style caches its drawn buttons by palette, so
         // each opening would leave pixmaps behind in the application's cache.
-        m_helpWindow = new HelpWindow(m_desktop);
-        connect(this, &QObject::destroyed, m_helpWindow, [window = m_helpWindow] { delete window; });
+        m_helpWindow = std::make_unique<HelpWindow>(m_desktop);
         // A teacher prints the cards from whichever window has the keyboard.
-        auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), m_helpWindow);
+        auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), m_helpWindow.get());
         connect(print, &QShortcut::activated, this, &MainWindow::printCards);
         // Zoomed, it grows or shrinks where it was put, by the same rules; one the
         // user has moved or resized keeps the place and size given it.
-        connect(m_helpWindow, &HelpWindow::zoomChanged, this, [this] {
-            if (m_helpWindow->isVisible() && m_helpWindow->frameGeometry() == m_helpPlace)
+        connect(m_helpWindow.get(), &HelpWindow::zoomChanged, this, [this] {
+            if (m_helpWindow->isVisible() && stillWherePlaced(m_helpWindow->frameGeometry(), m_helpPlace))
                 placeHelpWindow();
         });
         m_helpFrame = frameMarginsOf(*this);
@@ -453,7 +491,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // The help window was placed with its frame taken to be as this window's; once
     // the window manager has framed it, a frame of another size places it again, by
     // its own. Only then, so a window the user has moved stays where it was put.
-    if (watched == m_helpWindow && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    if (watched == m_helpWindow.get() && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         const QMargins frame = frameMarginsOf(*m_helpWindow);
         if (!frame.isNull()) {
             m_helpWindow->removeEventFilter(this);
@@ -499,7 +537,7 @@ void MainWindow::openOnceShown(bool help, bool printDialog)
 
 HelpWindow* MainWindow::helpWindow() const
 {
-    return m_helpWindow;
+    return m_helpWindow.get();
 }
 
 void MainWindow::printCards()

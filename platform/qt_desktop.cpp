@@ -252,6 +252,9 @@ void QtDesktop::reportFailure(QWidget* parent, const QString& message)
     QMessageBox box(
         QMessageBox::NoIcon, QStringLiteral("すうじみっけ"), message, QMessageBox::NoButton, parent);
     box.setIconPixmap(warningSign());
+    // A report quotes what came from outside (a file's or a folder's name, a
+    // system's error): never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     box.exec();
 }

@@ -1,11 +1,11 @@
 #include "printing/print_dialog.h"
 
+#include "files/quoted_name.h"
+#include "files/whole_file.h"
 #include "printing/card_pages.h"
 #include "printing/card_pdf.h"
 #include "printing/card_print_options.h"
 #include "printing/print_dialog_words.h"
-#include "printing/quoted_name.h"
-#include "printing/whole_file.h"
 #include "widgets/classic_look.h"
 #include "widgets/fonts.h"
 
@@ -153,8 +153,12 @@ private:
             buttons->blockSignals(true);
             QTimer::singleShot(0, this, [this, buttons, shown = quotedName(name->text()), refused] {
                 buttons->blockSignals(false);
-                QMessageBox::warning(this, windowTitle(),
-                    QStringLiteral("「%1」には書き込めません。\n%2").arg(shown, refused.japanese));
+                // The name is the user's, whatever it holds: plain text, never markup.
+                QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    QStringLiteral("「%1」には書き込めません。\n%2").arg(shown, refused.japanese),
+                    QMessageBox::Ok, this);
+                box.setTextFormat(Qt::PlainText);
+                box.exec();
             });
         });
     }
@@ -237,6 +241,8 @@ QString printCardsOnPrinter(QPrinter& printer, CardPrintChoices choices, const S
 
 QString printCardsWithDialog(QWidget* parent)
 {
+    if (const WriteFailure missing = missingJapaneseFace(); missing.failed())
+        return missing.japanese + QLatin1Char('\n') + missing.english;
     speakJapanese();
     LastPrint& last = lastPrint();
     QPrinter printer(QPrinter::HighResolution);

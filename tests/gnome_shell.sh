@@ -7,15 +7,14 @@
 # click on the main window, its own title bar on native Wayland, and that it is
 # never left alone nor lost when either window is minimised and brought back.
 # Usage: gnome_shell.sh PROGRAM
-# The session comes from with-gnome and gnome/shell in the desktops folder beside
-# the project ($SUUJIMIKKE_DESKTOPS, else ../shared/desktops from the project root).
+# The session comes from desktops/with-gnome, and desktops/gnome/shell talks to it.
 # Ends with 0 when every check passed, 1 when one failed, and 77 (skipped) when
-# GNOME Shell, XWayland or the desktops folder is missing, or no session came up.
+# GNOME Shell or XWayland is missing, or no session came up.
 # Every check polls for the change it waits for and fails when it does not come
 # within its time.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-desktops=${SUUJIMIKKE_DESKTOPS:-$here/../../shared/desktops}
+desktops=$here/desktops
 
 if [ "${1:-}" != --inside ]; then
     program=$1
@@ -25,10 +24,6 @@ if [ "${1:-}" != --inside ]; then
             exit 77
         fi
     done
-    if [ ! -x "$desktops/with-gnome" ] || [ ! -x "$desktops/gnome/shell" ]; then
-        echo "skipped: no with-gnome in $desktops (set SUUJIMIKKE_DESKTOPS)"
-        exit 77
-    fi
     # A session that never came up ran none of our checks: the shell of this release
     # may refuse the session's helpers (with-gnome says why). Its path is skipped,
     # and the whole check when neither came up.
@@ -36,7 +31,7 @@ if [ "${1:-}" != --inside ]; then
     trap 'rm -rf "$ran"' EXIT
     status=77
     for path in xwayland wayland; do
-        if "$desktops/with-gnome" 1280x1024 sh "$0" --inside "$program" "$path" "$desktops" "$ran/$path"; then
+        if sh "$desktops/with-gnome" 1280x1024 sh "$0" --inside "$program" "$path" "$desktops" "$ran/$path"; then
             [ $status -eq 1 ] || status=0
         elif [ -e "$ran/$path" ]; then
             status=1

@@ -1,16 +1,15 @@
 #!/bin/sh
 # What Orca itself says while a child plays the whole trick by the keys, as the help
-# tells it: the cards, an answer as a radio button, a search's outcome and the reset. Usage: orca.sh PROGRAM, from the project root.
-# Runs the program beside a private Orca: the script named by $WITH_ORCA, else
-# shared/desktops/with-orca beside the project folder or beside the folder of its
-# work trees; ends with 77 (skipped) where no such script or no Orca is found.
+# tells it: the cards, an answer as a radio button, a search's outcome and the reset.
+# Usage: orca.sh PROGRAM, from the project root.
+# Runs the program beside a private Orca (desktops/with-orca); ends with 77 (skipped)
+# where Orca, its speech or the private desktop's tools are missing.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-with_orca=${WITH_ORCA:-}
-for candidate in "$here/../../shared/desktops/with-orca" "$here/../../../shared/desktops/with-orca"; do
-    [ -n "$with_orca" ] || [ ! -x "$candidate" ] || with_orca=$candidate
-done
-[ -n "$with_orca" ] && [ -x "$with_orca" ] || { echo "skipped: no with-orca script"; exit 77; }
 [ -x /usr/bin/orca ] || { echo "skipped: Orca is not installed"; exit 77; }
-exec "$with_orca" --locale ja sh "$here/orca_steps.sh" "$program"
+bash "$here/desktops/with-orca" --locale ja sh "$here/orca_steps.sh" "$program"
+status=$?
+# with-orca's own 2: a package it needs is missing, as it has said.
+[ $status -eq 2 ] && { echo "skipped: the private Orca desktop cannot start here"; exit 77; }
+exit $status

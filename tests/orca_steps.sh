@@ -1,6 +1,8 @@
 #!/bin/sh
-# Run by orca.sh inside with-orca: keys to the program, and what Orca said after each,
-# waited for by `said` until Orca is quiet. One line a check; 1 when one fails.
+# Run by orca.sh inside with-orca: keys to the program, and what Orca said after them.
+# Every wait is for the words expected, with a deadline (`said --until`), never for a
+# quiet moment, which a busy machine reaches before Orca has spoken. One line a
+# check; 1 when one fails.
 set -u
 program=$1
 failures=0
@@ -8,19 +10,15 @@ failures=0
 pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
 
-# Keys, then what Orca said after them; fails when the words never came.
+# Keys, then the words Orca must say after them; fails when they never come.
 step() {
     what=$1 words=$2
     shift 2
     said --mark
-    # One key at a time, each once Orca is quiet again: a key sent while the
-    # window is still moving the focus may land elsewhere.
     for key in "$@"; do
         xdotool key "$key"
-        said >/dev/null
     done
-    heard=$(said --now)
-    if printf '%s\n' "$heard" | grep -qF -- "$words"; then
+    if heard=$(said --until "$words" 30); then
         echo "ok: $what"
     else
         echo "FAILED: $what: heard $(printf '%s' "$heard" | tr '\n' '|')"
@@ -28,14 +26,15 @@ step() {
     fi
 }
 
-# The window on the screen and Orca on it: its title spoken.
+# The window on the screen and Orca on it: its first card read. The window is
+# activated again until Orca has spoken, as Orca may start listening after the
+# window first took the keyboard.
 window=$(xdotool search --sync --onlyvisible --name '^すうじみっけ$' | head -n 1)
 i=0
-until said --now | grep -qF "いちの カード"; do
+until said --until "いちの カード" 2 >/dev/null; do
     i=$((i + 1))
-    [ $i -lt 100 ] || { echo "FAILED: Orca never read the first card"; exit 1; }
+    [ $i -lt 15 ] || { echo "FAILED: Orca never read the first card"; exit 1; }
     xdotool windowactivate "$window" 2>/dev/null
-    sleep 0.2
 done
 echo "ok: Orca reads the first card"
 

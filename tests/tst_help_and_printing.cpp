@@ -64,7 +64,8 @@ using suujimikke::MainWindow;
 namespace {
 
 // Runs `act` and, if it opens a modal dialog, hands the dialog to `handle`, which
-// closes it; a dialog left open is cancelled after a while so the test goes on.
+// closes it, and waits for it to be closed; a dialog left open is cancelled after
+// a while so the test goes on.
 // Returns the title of the dialog that came, or nothing.
 QString withModalDialog(const std::function<void()>& act, const std::function<void(QDialog*)>& handle)
 {
@@ -85,7 +86,15 @@ QString withModalDialog(const std::function<void()>& act, const std::function<vo
     });
     timer.start();
     act();
-    QTest::qWait(100);
+    // A dialog opened by `act` may still be closing: the test goes on once none is.
+    const bool closed = QTest::qWaitFor(
+        [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            return !dialog || !dialog->isVisible();
+        },
+        10000);
+    if (!closed)
+        QTest::qFail("a dialog was never closed", __FILE__, __LINE__);
     return title;
 }
 
@@ -112,6 +121,19 @@ QString run(const QString& program, const QStringList& arguments)
 }
 
 // The first word of each page: a card's caption, or "notes" for the last page.
+// What a page is, by its first word: a card's name, the rules, the answer key or
+// the performer's notes.
+QString pageHead(const QString& first)
+{
+    if (first.size() == 1)
+        return first;
+    if (first.startsWith(QStringLiteral("あそびかた")))
+        return QStringLiteral("rules");
+    if (first.startsWith(QStringLiteral("こたえの")))
+        return QStringLiteral("key");
+    return QStringLiteral("notes");
+}
+
 QStringList pageHeads(const QString& pdf)
 {
     const QString info = run(QStringLiteral("pdfinfo"), { pdf });
@@ -121,9 +143,8 @@ QStringList pageHeads(const QString& pdf)
         const QString text = run(QStringLiteral("pdftotext"),
             { QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
                 QStringLiteral("-") });
-        const QString head
-            = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).value(0);
-        heads << (head.size() == 1 ? head : QStringLiteral("notes"));
+        heads << pageHead(
+            text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).value(0));
     }
     return heads;
 }
@@ -913,33 +934,51 @@ void TestHelpAndPrinting::printDialogHonoursCopiesOrderAndRange_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<bool>("rulesAndKey");
 
     QTest::addRow("the whole set") << 1 << true << false << 0 << 0
-                                   << QStringList { "壱", "弐", "参", "四", "五", "notes" };
-    QTest::addRow("card 四 again") << 1 << true << false << 4 << 4 << QStringList { "四" };
+                                   << QStringList { "壱", "弐", "参", "四", "五", "notes" } << false;
+    QTest::addRow("card 四 again") << 1 << true << false << 4 << 4 << QStringList { "四" } << false;
     QTest::addRow("reversed") << 1 << true << true << 0 << 0
-                              << QStringList { "notes", "五", "四", "参", "弐", "壱" };
+                              << QStringList { "notes", "五", "四", "参", "弐", "壱" } << false;
     QTest::addRow("two sets of 弐 to 参, collated")
-        << 2 << true << false << 2 << 3 << QStringList { "弐", "参", "弐", "参" };
+        << 2 << true << false << 2 << 3 << QStringList { "弐", "参", "弐", "参" } << false;
     QTest::addRow("two of each of 弐 to 参")
-        << 2 << false << false << 2 << 3 << QStringList { "弐", "弐", "参", "参" };
+        << 2 << false << false << 2 << 3 << QStringList { "弐", "弐", "参", "参" } << false;
     // The performer's page gives the trick away: once a job, after all the copies.
     QTest::addRow("three of 五 to the notes, reversed")
-        << 3 << true << true << 5 << 6 << QStringList { "notes", "五", "五", "五" };
+        << 3 << true << true << 5 << 6 << QStringList { "notes", "五", "五", "五" } << false;
     QTest::addRow("two sets, the notes once after them")
         << 2 << true << false << 0 << 0
-        << QStringList { "壱", "弐", "参", "四", "五", "壱", "弐", "参", "四", "五", "notes" };
+        << QStringList { "壱", "弐", "参", "四", "五", "壱", "弐", "参", "四", "五", "notes" } << false;
     QTest::addRow("two of each, the notes once after them")
-        << 2 << false << false << 4 << 6 << QStringList { "四", "四", "五", "五", "notes" };
+        << 2 << false << false << 4 << 6 << QStringList { "四", "四", "五", "五", "notes" } << false;
+    // The rules go home with every child, in every copy; the answer key, as the
+    // performer's page, comes once a job.
+    QTest::addRow("two sets with the rules and the key")
+        << 2 << true << false << 0 << 0
+        << QStringList { "壱", "弐", "参", "四", "五", "rules", "壱", "弐", "参", "四", "五", "rules", "key",
+               "notes" }
+        << true;
+    QTest::addRow("two of each with the rules and the key")
+        << 2 << false << false << 5 << 8 << QStringList { "五", "五", "rules", "rules", "key", "notes" }
+        << true;
+    QTest::addRow("three sets of the rules and the key, reversed")
+        << 3 << true << true << 6 << 8 << QStringList { "notes", "key", "rules", "rules", "rules" } << true;
 }
 
 namespace {
 
 // Five number cards, one a sheet, with the dialog's own copies, collation, order and
-// range set as a user sets them; a range from 0 prints all.
-void setCopiesOrderAndRange(QDialog* dialog, int copies, bool collate, bool reverse, int from, int to)
+// range set as a user sets them; a range from 0 prints all. The performer's page
+// after them, and the rules and the answer key if asked for.
+void setCopiesOrderAndRange(
+    QDialog* dialog, int copies, bool collate, bool reverse, int from, int to, bool rulesAndKey)
 {
     auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
+    options->findChild<QCheckBox*>(QStringLiteral("rulesPage"))->setChecked(rulesAndKey);
+    options->findChild<QCheckBox*>(QStringLiteral("answerKey"))->setChecked(rulesAndKey);
+    options->findChild<QCheckBox*>(QStringLiteral("performerPage"))->setChecked(true);
     options->findChild<QRadioButton*>(QStringLiteral("cards5"))->setChecked(true);
     options->findChild<QRadioButton*>(QStringLiteral("numberCards"))->setChecked(true);
     options->findChild<QRadioButton*>(QStringLiteral("perSheet1"))->setChecked(true);
@@ -967,9 +1006,10 @@ void TestHelpAndPrinting::printDialogHonoursCopiesOrderAndRange()
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(QStringList, pages);
+    QFETCH(bool, rulesAndKey);
     const QString pdf = printToFile([&](QDialog* dialog) {
-        setCopiesOrderAndRange(dialog, copies, collate, reverse, from, to);
-        QCOMPARE(inDialog<QSpinBox>(dialog, "to")->maximum(), 6);
+        setCopiesOrderAndRange(dialog, copies, collate, reverse, from, to, rulesAndKey);
+        QCOMPARE(inDialog<QSpinBox>(dialog, "to")->maximum(), rulesAndKey ? 8 : 6);
     });
     QVERIFY(!pdf.isEmpty());
     QVERIFY(m_desktop->failures.isEmpty());
@@ -992,6 +1032,7 @@ void TestHelpAndPrinting::printerTakesEachPageOnce()
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(QStringList, pages);
+    QFETCH(bool, rulesAndKey);
     RecordingPrinter printer;
     printer.setCopyCount(copies);
     printer.setCollateCopies(collate);
@@ -1000,10 +1041,13 @@ void TestHelpAndPrinting::printerTakesEachPageOnce()
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(from, to);
     }
-    QCOMPARE(suujimikke::printCardsOnPrinter(printer, suujimikke::CardPrintChoices()), QString());
+    suujimikke::CardPrintChoices choices;
+    choices.rulesPage = rulesAndKey;
+    choices.answerKey = rulesAndKey;
+    QCOMPARE(suujimikke::printCardsOnPrinter(printer, choices), QString());
     QStringList heads;
     for (const QStringList& page : printer.pages())
-        heads << (page.value(0).size() == 1 ? page.value(0) : QStringLiteral("notes"));
+        heads << pageHead(page.value(0));
     QCOMPARE(heads, pages);
     QCOMPARE(printer.atStart(QPrintEngine::PPK_CopyCount).toInt(), 1);
     QCOMPARE(printer.atStart(QPrintEngine::PPK_CollateCopies).toBool(), false);
@@ -1422,8 +1466,10 @@ void TestHelpAndPrinting::printerQueueGetsTheDialogsCopiesOrderAndRange()
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(QStringList, pages);
-    const QString job = printToPrivatePrinter(
-        [&](QDialog* dialog) { setCopiesOrderAndRange(dialog, copies, collate, reverse, from, to); });
+    QFETCH(bool, rulesAndKey);
+    const QString job = printToPrivatePrinter([&](QDialog* dialog) {
+        setCopiesOrderAndRange(dialog, copies, collate, reverse, from, to, rulesAndKey);
+    });
     QVERIFY2(!job.isEmpty(), "no job reached the printer");
     QVERIFY(m_desktop->failures.isEmpty());
     QCOMPARE(pageHeads(job), pages);
@@ -1456,8 +1502,9 @@ void TestHelpAndPrinting::contextMenuOffersBoth()
     for (const QAction* action : menu->actions())
         captions << action->text();
     QCOMPARE(captions,
-        (QStringList {
-            QStringLiteral("あそびかたと たねあかし (F1)"), QStringLiteral("カードを印刷… (Ctrl+P)") }));
+        (QStringList { QStringLiteral("あそびかたと たねあかし (F1)"),
+            QStringLiteral("カードを印刷… (Ctrl+P)"),
+            QStringLiteral("まどの おおきさ（つぎに ひらく ときから）") }));
 
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
     QVERIFY(m_window->helpWindow());
