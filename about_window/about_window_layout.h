@@ -75,8 +75,8 @@ inline constexpr char kLinkDescription[]
 inline constexpr char kOkDescription[] = "バージョン じょうほうを とじるよ。";
 inline constexpr char kCloseBoxName[] = "とじる";
 
-// Told to the user when no browser could be started: a child may meet it, so in kana
-// first; the reason after it is for a grown-up.
+// Told to the user when no browser could be started, with the address and the
+// reason, all in kana, as a child may meet it.
 inline constexpr char kBrowserFailure[] = "ホームページを ひらけなかったよ。ブラウザーが "
                                           "うごかないみたい。おとなの ひとに みて もらってね。\n%1\n%2";
 

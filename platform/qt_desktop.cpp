@@ -203,7 +203,7 @@ void QtDesktop::openAddress(const QUrl& address, const std::function<void(const 
 {
     if (!address.isValid()
         || (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))) {
-        failed(QStringLiteral("アドレスが正しくありません: %1").arg(address.toString()));
+        failed(QStringLiteral("アドレスが ただしく ないよ: %1").arg(address.toString()));
         return;
     }
     // The desktop's opener says whether a browser started only as it ends, which
@@ -213,7 +213,7 @@ void QtDesktop::openAddress(const QUrl& address, const std::function<void(const 
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
         if (!QDesktopServices::openUrl(address))
-            failed(QStringLiteral("ブラウザを起動できませんでした。"));
+            failed(QStringLiteral("ブラウザーを うごかせなかったよ。"));
         return;
     }
     // The address is one argument, never given to a shell; the browser is the
@@ -230,7 +230,7 @@ void QtDesktop::openAddress(const QUrl& address, const std::function<void(const 
         process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart)
                 return;
-            failed(QStringLiteral("ブラウザを起動できませんでした（%1）。").arg(process->errorString()));
+            failed(QStringLiteral("ブラウザーを うごかせなかったよ（%1）。").arg(process->errorString()));
             process->deleteLater();
         });
     QObject::connect(process, &QProcess::finished, process,
@@ -239,7 +239,7 @@ void QtDesktop::openAddress(const QUrl& address, const std::function<void(const 
             // closes it; what it says then is not about starting one.
             constexpr qint64 kStartingMilliseconds = 30'000;
             if ((exit != QProcess::NormalExit || status != 0) && started->elapsed() < kStartingMilliseconds)
-                failed(QStringLiteral("ブラウザを起動できませんでした（xdg-open の終了コード %1）。")
+                failed(QStringLiteral("ブラウザーを うごかせなかったよ（xdg-open が %1 で おわったよ）。")
                         .arg(status));
             process->deleteLater();
         });
