@@ -437,8 +437,14 @@ HelpText::~HelpText() = default;
 void HelpText::showPage(const QString& html)
 {
     toldAsRead([&] {
+        const QString before = readableText();
+        const int anchor = readableOffset(textCursor().anchor());
+        const int caret = readableOffset(textCursor().position());
         setHtml(html);
         keepLargeTextBold(*document());
+        // A zoom changes no word: the caret and the selection stay where they were.
+        if (readableText() == before)
+            placeCursor(anchor, caret);
     });
 }
 
@@ -467,22 +473,23 @@ int HelpText::documentPosition(int offset) const
 
 void HelpText::setReaderSelection(int anchor, int position)
 {
-    toldAsRead([&] {
-        // A selection ends just after its last character: the reader's next one may
-        // stand further on, past a bracket that the reader does not read.
-        const auto endOf = [this](int offset) { return offset > 0 ? documentPosition(offset - 1) + 1 : 0; };
-        const int last = std::max(0, document()->characterCount() - 1);
-        const int from = anchor == position ? documentPosition(anchor)
-            : anchor < position             ? documentPosition(anchor)
-                                            : endOf(anchor);
-        const int to = anchor == position ? from
-            : anchor < position           ? endOf(position)
-                                          : documentPosition(position);
-        QTextCursor cursor(document());
-        cursor.setPosition(std::clamp(from, 0, last));
-        cursor.setPosition(std::clamp(to, 0, last), QTextCursor::KeepAnchor);
-        setTextCursor(cursor);
-    });
+    toldAsRead([&] { placeCursor(anchor, position); });
+}
+
+void HelpText::placeCursor(int anchor, int position)
+{
+    // A selection ends just after its last character: the reader's next one may
+    // stand further on, past a bracket that the reader does not read.
+    const auto endOf = [this](int offset) { return offset > 0 ? documentPosition(offset - 1) + 1 : 0; };
+    const int last = std::max(0, document()->characterCount() - 1);
+    const int from = anchor <= position ? documentPosition(anchor) : endOf(anchor);
+    const int to = anchor == position ? from
+        : anchor < position           ? endOf(position)
+                                      : documentPosition(position);
+    QTextCursor cursor(document());
+    cursor.setPosition(std::clamp(from, 0, last));
+    cursor.setPosition(std::clamp(to, 0, last), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
 template<typename Change> void HelpText::toldAsRead(Change change)

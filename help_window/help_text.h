@@ -46,6 +46,7 @@ protected:
 
 private:
     const ReaderText& reader() const;
+    void placeCursor(int anchor, int position);
     // Runs a change of the text, its caret or its selection, and tells a screen
     // reader what changed in the text it reads, in place of Qt's events.
     template<typename Change> void toldAsRead(Change change);
