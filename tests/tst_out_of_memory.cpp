@@ -48,7 +48,7 @@ public:
     }
     void keepAbove(QWidget&) override { }
     void keepOffTaskBar(QWidget&) override { }
-    bool openAddress(const QUrl&, QString&) override { return false; }
+    void openAddress(const QUrl&, const std::function<void(const QString&)>&) override { }
     void announce(QWidget&, const QString&) override { }
     void tieToOwner(QWidget&, QWidget&) override { }
     bool leaveTitleBarToWindow(QWidget&) override { return false; }
