@@ -294,8 +294,12 @@ void AboutWindow::openHomePage()
     // Nothing worse than a missing browser: say so, at once or once the desktop
     // knows, and leave the window as it is. The window may be closed by then.
     m_desktop.openAddress(QUrl(address),
-        [desktop = &m_desktop, window = QPointer<QWidget>(this), address](const QString& reason) {
+        [desktop = &m_desktop, window = QPointer<AboutWindow>(this), address](const QString& reason) {
             desktop->reportFailure(window, QString::fromUtf8(kBrowserFailure).arg(address, reason));
+            // The keyboard comes back here, not to the main window, which the window
+            // manager may give it as the report goes and which takes no input.
+            if (window)
+                window->bringToFront();
         });
 }
 
