@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 using suujimikke::readSizeChoice;
@@ -175,10 +177,15 @@ void TestWindowSize::chosenInTheMenu()
             QContextMenuEvent::Mouse, QPoint(20, 40), m_window->mapToGlobal(QPoint(20, 40)));
         QApplication::sendEvent(m_window.get(), &click);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || menu->actions().size() != 3 || !menu->actions()[2]->menu())
+        // The entry with the sizes, wherever the menu has it.
+        const QList<QAction*> items = menu ? menu->actions() : QList<QAction*>();
+        const auto entry = std::find_if(items.begin(), items.end(), [](const QAction* item) {
+            return item->menu() && item->menu()->objectName() == QLatin1String("Form1_sizeMenu");
+        });
+        if (entry == items.end())
             return nullptr;
-        QMenu* sizes = menu->actions()[2]->menu();
-        for (int down = 0; down < 3; ++down)
+        QMenu* sizes = (*entry)->menu();
+        for (qsizetype down = 0; down <= entry - items.begin(); ++down)
             QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Right);
         return QTest::qWaitFor([sizes] { return sizes->isVisible(); }) ? sizes : nullptr;
