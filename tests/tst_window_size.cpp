@@ -16,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
-
 #include <sys/stat.h>
 
 using suujimikke::readSizeChoice;
@@ -177,15 +175,11 @@ void TestWindowSize::chosenInTheMenu()
             QContextMenuEvent::Mouse, QPoint(20, 40), m_window->mapToGlobal(QPoint(20, 40)));
         QApplication::sendEvent(m_window.get(), &click);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        // The entry with the sizes, wherever the menu has it.
-        const QList<QAction*> items = menu ? menu->actions() : QList<QAction*>();
-        const auto entry = std::find_if(items.begin(), items.end(), [](const QAction* item) {
-            return item->menu() && item->menu()->objectName() == QLatin1String("Form1_sizeMenu");
-        });
-        if (entry == items.end())
+        QMenu* sizes = m_window->findChild<QMenu*>(QStringLiteral("Form1_sizeMenu"));
+        if (!menu || !sizes || !menu->actions().contains(sizes->menuAction()))
             return nullptr;
-        QMenu* sizes = (*entry)->menu();
-        for (qsizetype down = 0; down <= entry - items.begin(); ++down)
+        for (int down = 0; down < menu->actions().size() && menu->activeAction() != sizes->menuAction();
+            ++down)
             QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Right);
         return QTest::qWaitFor([sizes] { return sizes->isVisible(); }) ? sizes : nullptr;
