@@ -21,13 +21,17 @@
 #include "widgets/screen_placement.h"
 #include "widgets/spoken_name.h"
 #include "widgets/tab_control.h"
+#include "widgets/text_query.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -54,13 +58,15 @@ QString resultDescription(ResultCode code)
         return QStringLiteral("すうじみっけ");
     if (code == kErrorCode)
         return QStringLiteral("みつからなかったよ。こたえを みなおしてね。");
-    return QStringLiteral("みつけた かず: %1").arg(code);
+    return QStringLiteral("みつけた かずは %1 だよ。").arg(code);
 }
 
 QString searchAnnouncement(ResultCode code, const AnswerSet& answers)
 {
+    // A sentence that a child understands alone, after the screen reader's own
+    // word for a notice.
     if (code != kErrorCode)
-        return QString::number(code);
+        return resultDescription(code);
     QStringList unanswered;
     for (int card = 1; card <= kCardCount; ++card) {
         if (answers[std::size_t(card - 1)] == AnswerState::Unanswered)
@@ -77,6 +83,9 @@ QString searchAnnouncement(ResultCode code, const AnswerSet& answers)
 
 MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
 {
+    // Before any field is shown, ours or in Qt's dialogs: a screen reader's text
+    // queries are answered at once in every window of the program.
+    installTextQueries();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -184,6 +193,7 @@ void MainWindow::buildCommands(QWidget* surface)
             { layout.place.x(), layout.place.y(), kButtonWidth, kButtonHeight }, toQColor(kButtonBackground));
         button->setFont(brushFont(kButtonFontPoints, false));
         button->setToolTip(QString::fromUtf8(layout.toolTip));
+        button->setAccessibleName(QString::fromUtf8(layout.spokenName));
         button->setAccessibleDescription(QString::fromUtf8(layout.spoken));
         return button;
     };
@@ -287,13 +297,15 @@ bool MainWindow::showResultPicture(ResultCode code)
             picture = QPixmap::fromImage(file.image);
             picture.setDevicePixelRatio(file.image.devicePixelRatio());
             if (picture.isNull())
-                reason = QStringLiteral("メモリが足りないため、画像を表示できません。");
+                reason = QStringLiteral("メモリが たりないため、えを だせません。");
         }
     }
     if (picture.isNull()) {
         // The result box keeps what it showed; the user can mend the file and retry.
+        // A child meets this first, and hears it in kana; the reason after it is for
+        // the grown-up who mends the file.
         m_desktop.reportFailure(this,
-            QStringLiteral("画像ファイル「%1」を表示できません。\n%2")
+            QStringLiteral("えの ファイル「%1」が ひらけないよ。おとなの ひとに みて もらってね。\n%2")
                 .arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
@@ -351,6 +363,27 @@ void MainWindow::buildExtras()
     connect(help, &QShortcut::activated, this, &MainWindow::showHelp);
     auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(print, &QShortcut::activated, this, &MainWindow::printCards);
+    auto* menuBarKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuBarKey, &QShortcut::activated, this, &MainWindow::enterMenuBar);
+    auto* contextMenuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(contextMenuKey, &QShortcut::activated, this, &MainWindow::openContextMenuByKeys);
+}
+
+void MainWindow::enterMenuBar()
+{
+    // Qt takes the keyboard to the menu bar when Alt is pressed and let go alone,
+    // and back when it is pressed again or Esc leaves it; F10 says the same, so the
+    // menu bar's keys are Qt's own.
+    QKeyEvent pressed(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(this, &pressed);
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &released);
+}
+
+void MainWindow::openContextMenuByKeys()
+{
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+    contextMenuEvent(&event);
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event)
@@ -358,17 +391,31 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event)
     if (!m_contextMenu) {
         m_contextMenu = new QMenu(this);
         m_contextMenu->setObjectName(QStringLiteral("Form1_contextMenu"));
+        m_contextMenu->setAccessibleName(QStringLiteral("メニュー"));
         // The keys are part of the captions, so the menu teaches them.
-        m_contextMenu->addAction(QStringLiteral("あそびかたと たねあかし (F1)"), this, &MainWindow::showHelp);
+        QAction* help = m_contextMenu->addAction(
+            QStringLiteral("あそびかたと たねあかし (F1)"), this, &MainWindow::showHelp);
+        setSpokenName(*help, QStringLiteral("あそびかたと たねあかし、エフワン キー"));
         QAction* print = m_contextMenu->addAction(
             QStringLiteral("カードを印刷… (Ctrl+P)"), this, &MainWindow::printCards);
-        setSpokenName(*print, QStringLiteral("カードを いんさつ (Ctrl+P)"));
+        setSpokenName(*print, QStringLiteral("カードを いんさつ、コントロール ピー"));
         QAction* preview
             = m_contextMenu->addAction(QStringLiteral("印刷プレビュー…"), this, &MainWindow::previewCards);
         setSpokenName(*preview, QStringLiteral("いんさつ プレビュー"));
         buildSizeMenu();
     }
-    m_contextMenu->popup(event->globalPos());
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        m_contextMenu->popup(event->globalPos());
+    } else {
+        // Opened by a key (the Menu key, Shift+F10), the menu stands by the control
+        // with the keyboard, wherever the pointer is, and has the keyboard on its first
+        // item at once, so a screen reader hears the menu open and what is in it.
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != this)
+            focus = this;
+        m_contextMenu->popup(focus->mapToGlobal(focus->rect().center()));
+        m_contextMenu->setActiveAction(m_contextMenu->actions().constFirst());
+    }
     event->accept();
 }
 

@@ -79,6 +79,10 @@ private:
     void showHelp();
     void printCards();
     void previewCards();
+    // F10 and Shift+F10 (or the Menu key): the keyboard's way to the menu bar and
+    // to the context menu, as on GNOME and KDE.
+    void enterMenuBar();
+    void openContextMenuByKeys();
 
     void buildCardPage(int tab);
     void showCardPictures(int tab);

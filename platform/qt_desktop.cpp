@@ -1,15 +1,19 @@
 #include "platform/qt_desktop.h"
 
+#include "platform/dialog_treatment.h"
 #include "platform/spoken_notice.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,6 +22,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace suujimikke {
 
@@ -95,16 +100,9 @@ void addState(xcb_connection_t* connection, xcb_window_t window, const char* nam
     xcb_flush(connection);
 }
 
-// KWin hides a tool window ("utility") whenever its program is not the active
-// one, and Qt takes the hidden window for a minimised one: the window that holds
-// the owner's input would go, and take its owner with it, as soon as the user
-// turned to another program, the browser its link opened among them. As a modal
-// dialog it stays, KWin gives it the keyboard whenever its owner is activated (by
-// a click, the task bar or the switcher) and raises the owner with it, and the
-// switcher lists the two once, under the dialog's title, as it lists any modal
-// dialog with its owner. Qt has written the window's type when the window was
-// made and writes it again only when its flags change; its states it merges.
-void makeKWinDialog(xcb_connection_t* connection, xcb_window_t window)
+// Qt has written the window's type when the window was made and writes it again
+// only when its flags change; its states it merges with ours.
+void makeModalDialog(xcb_connection_t* connection, xcb_window_t window, bool offKWinSwitcher)
 {
     const xcb_atom_t type = atomNamed(connection, "_NET_WM_WINDOW_TYPE");
     const xcb_atom_t dialog = atomNamed(connection, "_NET_WM_WINDOW_TYPE_DIALOG");
@@ -112,7 +110,23 @@ void makeKWinDialog(xcb_connection_t* connection, xcb_window_t window)
         return;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, type, XCB_ATOM_ATOM, 32, 1, &dialog);
     addState(connection, window, "_NET_WM_STATE_MODAL");
-    addState(connection, window, "_KDE_NET_WM_STATE_SKIP_SWITCHER");
+    if (offKWinSwitcher)
+        addState(connection, window, "_KDE_NET_WM_STATE_SKIP_SWITCHER");
+}
+
+// What this desktop is, for dialogTreatment().
+DialogTreatment thisDesktopsTreatment()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return dialogTreatment(WindowSystem::Wayland, {});
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (platform != QLatin1String("xcb") || !x11)
+        return dialogTreatment(WindowSystem::Other, {});
+    xcb_connection_t* connection = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return dialogTreatment(
+        WindowSystem::X11, screen ? windowManagerName(connection, screen->root) : QByteArray());
 }
 
 } // namespace
@@ -147,68 +161,78 @@ void QtDesktop::keepOffTaskBar(QWidget& window)
 
 void QtDesktop::tieToOwner(QWidget& window, QWidget& owner)
 {
-    const QString platform = QGuiApplication::platformName();
-    bool tie = platform.startsWith(QLatin1String("wayland"));
-    bool underKWin = false;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (platform == QLatin1String("xcb") && x11) {
-        xcb_connection_t* connection = x11->connection();
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        const QByteArray manager = screen ? windowManagerName(connection, screen->root) : QByteArray();
-        underKWin = manager == "KWin";
-        tie = underKWin || manager.startsWith("GNOME Shell") || manager.startsWith("Mutter");
-    }
-    if (!tie)
+    const DialogTreatment treatment = thisDesktopsTreatment();
+    if (!treatment.transient)
         return;
     // Qt writes the link when the window is mapped: WM_TRANSIENT_FOR on X11, the
     // toplevel's parent on Wayland.
     window.winId();
     if (QWindow* parent = owner.windowHandle())
         window.windowHandle()->setTransientParent(parent);
-    if (underKWin && !window.isVisible())
-        makeKWinDialog(x11->connection(), xcb_window_t(window.winId()));
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (treatment.modal && x11 && !window.isVisible())
+        makeModalDialog(x11->connection(), xcb_window_t(window.winId()), treatment.offKWinSwitcher);
 }
-
-namespace {
-
-bool onWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-} // namespace
 
 bool QtDesktop::leaveTitleBarToWindow(QWidget& window)
 {
-    if (!onWayland())
+    if (!thisDesktopsTreatment().headsItself)
         return false;
-    // Qt's Wayland platform draws no title bar on a frameless window. The window
-    // keeps its type and its "keep above" and nothing else: with any title-bar hint
-    // left, Qt would give it its frame back.
-    window.setWindowFlags(
-        (window.windowFlags() & (Qt::WindowType_Mask | Qt::WindowStaysOnTopHint)) | Qt::FramelessWindowHint);
+    // Qt's platforms draw no title bar on a frameless window.
+    window.setWindowFlags(headedByItself(window.windowFlags()));
     return true;
 }
 
 bool QtDesktop::hidesWindowsUntold()
 {
-    return onWayland();
+    return thisDesktopsTreatment().hiddenUntold;
 }
 
-bool QtDesktop::openAddress(const QUrl& address, QString& error)
+void QtDesktop::openAddress(const QUrl& address, const std::function<void(const QString&)>& failed)
 {
     if (!address.isValid()
         || (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))) {
-        error = QStringLiteral("アドレスが正しくありません: %1").arg(address.toString());
-        return false;
+        failed(QStringLiteral("アドレスが ただしく ないよ: %1").arg(address.toString()));
+        return;
     }
-    // Qt hands the address to xdg-open, else to a browser it finds (inside a Flatpak
-    // or Snap sandbox, to the desktop portal), as one argument, never to a shell.
-    if (!QDesktopServices::openUrl(address)) {
-        error = QStringLiteral("ブラウザを起動できませんでした。");
-        return false;
+    // The desktop's opener says whether a browser started only as it ends, which
+    // Qt's desktop services do not wait for: they report success once the opener
+    // runs. It is watched here instead, from the event loop. Where there is no
+    // opener, Qt finds a browser itself.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(address))
+            failed(QStringLiteral("ブラウザーを うごかせなかったよ。"));
+        return;
     }
-    return true;
+    // The address is one argument, never given to a shell; the browser is the
+    // user's and keeps nothing of ours open, not even a pipe.
+    auto* process = new QProcess(qApp);
+    process->setProgram(opener);
+    process->setArguments({ address.toString(QUrl::FullyEncoded) });
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(
+        process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            failed(QStringLiteral("ブラウザーを うごかせなかったよ（%1）。").arg(process->errorString()));
+            process->deleteLater();
+        });
+    QObject::connect(process, &QProcess::finished, process,
+        [process, failed, started](int status, QProcess::ExitStatus exit) {
+            // An opener that waits for the browser it started ends when the user
+            // closes it; what it says then is not about starting one.
+            constexpr qint64 kStartingMilliseconds = 30'000;
+            if ((exit != QProcess::NormalExit || status != 0) && started->elapsed() < kStartingMilliseconds)
+                failed(QStringLiteral("ブラウザーを うごかせなかったよ（xdg-open が %1 で おわったよ）。")
+                        .arg(status));
+            process->deleteLater();
+        });
+    process->start();
 }
 
 void QtDesktop::reportFailure(QWidget* parent, const QString& message)
