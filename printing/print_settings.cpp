@@ -1,24 +1,15 @@
 #include "printing/print_settings.h"
 
 #include "core/decks.h"
-#include "files/whole_file.h"
+#include "files/settings_file.h"
 #include "printing/card_pages.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace suujimikke {
 
@@ -79,68 +70,19 @@ std::optional<QString> nameIn(const QString& text)
     return text;
 }
 
-// The whole of a regular file of at most kLargestSettingsFileBytes. Nothing else
-// is opened: a FIFO would block the open or the read for good, and a device or an
-// endless file would be read without end.
-std::optional<QByteArray> readBounded(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    // The path may have been swapped since it was looked at: what counts is what
-    // was opened.
-    QByteArray bytes;
-    bool read
-        = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kLargestSettingsFileBytes;
-    while (read) {
-        // One byte past the limit tells a file that grew while it was read.
-        const qsizetype at = bytes.size();
-        bytes.resize(at + 4096);
-        const ssize_t got = ::read(fd, bytes.data() + at, 4096);
-        bytes.resize(at + std::max<ssize_t>(got, 0));
-        if (got < 0 && errno == EINTR)
-            continue;
-        read = got >= 0 && bytes.size() <= kLargestSettingsFileBytes;
-        if (got == 0)
-            break;
-    }
-    ::close(fd);
-    if (!read)
-        return std::nullopt;
-    return bytes;
-}
-
-// The settings in `bytes`, read by QSettings from a private copy in `copy`; none
-// when QSettings finds them broken or the copy cannot be made.
-std::unique_ptr<QSettings> parsed(const QByteArray& bytes, QTemporaryFile& copy)
-{
-    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
-        return nullptr;
-    auto settings = std::make_unique<QSettings>(copy.fileName(), QSettings::IniFormat);
-    if (settings->status() != QSettings::NoError)
-        return nullptr;
-    return settings;
-}
-
 const QString kGroup = QStringLiteral("print");
 
 } // namespace
 
 QString printSettingsPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/suujimikke/suujimikke.conf");
+    return settingsFilePath();
 }
 
 PrintSettings readPrintSettings(const QString& path, const PrintSettings& fallback)
 {
-    const std::optional<QByteArray> bytes = readBounded(path);
     QTemporaryFile copy;
-    const std::unique_ptr<QSettings> settings = bytes ? parsed(*bytes, copy) : nullptr;
+    const std::unique_ptr<QSettings> settings = readSettingsFile(path, copy);
     if (!settings)
         return fallback;
     QSettings& file = *settings;
@@ -178,17 +120,8 @@ PrintSettings readPrintSettings(const QString& path, const PrintSettings& fallba
 WriteFailure writePrintSettings(const QString& path, const PrintSettings& settings)
 {
     // The file keeps the program's other choices too (the windows' size): they
-    // stay as they were, unless the file is no file of settings, which is
-    // written anew.
-    QTemporaryFile kept;
-    QTemporaryFile fresh;
-    std::unique_ptr<QSettings> written = parsed(readBounded(path).value_or(QByteArray()), kept);
-    if (!written)
-        written = parsed({}, fresh);
-    if (!written)
-        return writeFailure(EIO);
-    {
-        QSettings& file = *written;
+    // stay as they were.
+    return changeSettingsFile(path, [&settings](QSettings& file) {
         const CardPrintChoices& choices = settings.choices;
         file.beginGroup(kGroup);
         file.setValue(QStringLiteral("cards"), choices.cardCount);
@@ -206,18 +139,7 @@ WriteFailure writePrintSettings(const QString& path, const PrintSettings& settin
         file.setValue(QStringLiteral("printer"), settings.printerName);
         file.setValue(QStringLiteral("file"), settings.fileName);
         file.endGroup();
-        file.sync();
-        if (file.status() != QSettings::NoError)
-            return writeFailure(EIO);
-    }
-    QFile copy(written->fileName());
-    written.reset();
-    if (!copy.open(QIODevice::ReadOnly))
-        return writeFailure(EIO);
-    const QByteArray bytes = copy.readAll();
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return writeFailure(EACCES);
-    return writeWholeFile(QFile::encodeName(path), bytes);
+    });
 }
 
 } // namespace suujimikke

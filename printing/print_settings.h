@@ -1,13 +1,8 @@
-// The print dialog's choices kept between runs, in the user's configuration
-// (~/.config/suujimikke/suujimikke.conf, in QSettings' INI form, group [print],
-// beside the windows' size). QSettings never
-// opens that file itself: it opens and re-reads its file with a plain blocking
-// open, and a FIFO left in its place would hold the program for ever. The file is
-// read here as every outside file is (a regular file, opened without blocking,
-// read up to a cap), handed to QSettings through a private copy, and written
-// whole or not at all.
+// The print dialog's choices kept between runs, in group [print] of the program's
+// settings file (files/settings_file.h), beside the windows' size.
 #pragma once
 
+#include "files/settings_file.h"
 #include "files/write_failure.h"
 #include "printing/card_print_choices.h"
 
@@ -25,9 +20,6 @@ struct PrintSettings
     QString printerName; // empty when the cards went to the file
     QString fileName;
 };
-
-// A settings file larger than this is no file of ours and is not read.
-constexpr qint64 kLargestSettingsFileBytes = 64 * 1024;
 
 // Where the choices are kept: suujimikke/suujimikke.conf in the user's
 // configuration folder ($XDG_CONFIG_HOME, else ~/.config).
