@@ -9,6 +9,7 @@
 #include "widgets/classic_look.h"
 #include "widgets/fonts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -99,6 +100,18 @@ public:
         if (auto* printers = findChild<QComboBox*>(QStringLiteral("printers")))
             connect(printers, &QComboBox::currentIndexChanged, this, &CardPrintDialog::hideUnused);
         refuseWhatTheFileCannotBe();
+        // Qt's own boxes of the dialog (a file that exists, one that cannot be
+        // written) quote the name too, which may hold what reads as markup.
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                box->setTextFormat(Qt::PlainText);
+        }
+        return QPrintDialog::eventFilter(watched, event);
     }
 
     void setVisible(bool visible) override
