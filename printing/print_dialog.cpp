@@ -12,6 +12,7 @@
 #include "printing/print_settings.h"
 #include "printing/printer_job.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -96,6 +97,18 @@ public:
             connect(printers, &QComboBox::currentIndexChanged, this, &CardPrintDialog::hideUnused);
         refuseWhatTheFileCannotBe();
         keepCopiesThroughPrinterChanges();
+        // Qt's own boxes of the dialog (a file that exists, one that cannot be
+        // written) quote the name too, which may hold what reads as markup.
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                box->setTextFormat(Qt::PlainText);
+        }
+        return QPrintDialog::eventFilter(watched, event);
     }
 
     void setVisible(bool visible) override
