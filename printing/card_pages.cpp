@@ -173,14 +173,14 @@ void paintHeading(QPainter& painter, const QRectF& band, int cardCount, int card
     drawArea(painter, tab, inks, line, inks.tab);
     painter.setPen(inks.caption);
     painter.setFont(ofPixelSize(brushFont(12, false), height * 0.72));
-    painter.drawText(tab, Qt::AlignCenter, QString::fromUtf8(CardCaption(card)));
+    painter.drawText(tab, Qt::AlignCenter, QString::fromUtf8(cardCaption(card)));
 
     const QRectF rest = band.adjusted(tab.width() + height * 0.25, 0, 0, 0);
     painter.setFont(ofPixelSize(gothicFont(12), height * 0.5));
-    painter.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(CardReading(card)));
+    painter.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(cardReading(card)));
     painter.setFont(ofPixelSize(gothicFont(12), height * 0.4));
     painter.drawText(
-        rest, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("1〜%1").arg(DeckLargestNumber(cardCount)));
+        rest, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("1〜%1").arg(deckLargestNumber(cardCount)));
 }
 
 struct CardArea
@@ -209,7 +209,7 @@ void paintNumberCard(QPainter& painter, const QRectF& place, int cardCount, int 
     const qreal line = std::max<qreal>(1, millimetres(device, 0.35));
     drawArea(painter, area.panel, inks, line * 2, inks.panel);
 
-    const std::vector<int> numbers = DeckCardNumbers(cardCount, card);
+    const std::vector<int> numbers = deckCardNumbers(cardCount, card);
     const QSize grid = gridFor(int(numbers.size()), area.field.size());
     const QSizeF cell(area.field.width() / grid.width(), area.field.height() / grid.height());
     const qreal gap = std::min(cell.width(), cell.height()) * 0.06;
@@ -239,10 +239,10 @@ void paintDotCard(QPainter& painter, const QRectF& place, int cardCount, int car
     const QRectF field = area.field.adjusted(inset, inset, -inset, -inset);
     drawArea(painter, area.field, inks, line, inks.cell);
 
-    const int fullest = CardWeight(cardCount);
+    const int fullest = cardWeight(cardCount);
     const QSize fullestGrid = gridFor(fullest, field.size());
     const qreal pitch = std::min(field.width() / fullestGrid.width(), field.height() / fullestGrid.height());
-    const int dots = CardWeight(card);
+    const int dots = cardWeight(card);
     const QSize grid = gridFor(dots, field.size());
     QRectF block(0, 0, pitch * grid.width(), pitch * grid.height());
     block.moveCenter(field.center());
@@ -327,18 +327,18 @@ int exampleNumber(int cardCount)
     }
 }
 
-QString cardsOf(int number)
+QString cardNamesOf(int number)
 {
     QStringList cards;
-    for (int card : CardsOf(number))
-        cards << QStringLiteral("「%1」").arg(QString::fromUtf8(CardCaption(card)));
+    for (int card : cardsOf(number))
+        cards << QStringLiteral("「%1」").arg(QString::fromUtf8(cardCaption(card)));
     return cards.join(QStringLiteral("・"));
 }
 
 QString sumOf(int number)
 {
     QStringList weights;
-    for (int weight : WeightsOf(number))
+    for (int weight : weightsOf(number))
         weights << QString::number(weight);
     return weights.join(QStringLiteral(" + "));
 }
@@ -348,7 +348,7 @@ QString weightsOfFirst(int cards)
 {
     QStringList weights;
     for (int card = 1; card <= cards; ++card)
-        weights << QString::number(CardWeight(card));
+        weights << QString::number(cardWeight(card));
     return weights.join(QStringLiteral("、"));
 }
 
@@ -359,9 +359,9 @@ QString cardTable(int cardCount, const QString& second)
     QStringList weights;
     for (int card = 1; card <= cardCount; ++card) {
         captions << QStringLiteral("<td align=\"center\">&nbsp;%1&nbsp;</td>")
-                        .arg(QString::fromUtf8(CardCaption(card)));
-        readings << QStringLiteral("<td align=\"center\">%1</td>").arg(QString::fromUtf8(CardReading(card)));
-        weights << QStringLiteral("<td align=\"center\">&nbsp;%1&nbsp;</td>").arg(CardWeight(card));
+                        .arg(QString::fromUtf8(cardCaption(card)));
+        readings << QStringLiteral("<td align=\"center\">%1</td>").arg(QString::fromUtf8(cardReading(card)));
+        weights << QStringLiteral("<td align=\"center\">&nbsp;%1&nbsp;</td>").arg(cardWeight(card));
     }
     return QStringLiteral(
         "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">"
@@ -380,7 +380,7 @@ QString binaryDigits(int number, int cardCount)
 // names are read in the table.
 QString performerNotes(int cardCount, const QString& heading)
 {
-    const int largest = DeckLargestNumber(cardCount);
+    const int largest = deckLargestNumber(cardCount);
     const int example = exampleNumber(cardCount);
     return QStringLiteral(
         "<h1 style=\"color:%1\">カードで 数を 当てるには</h1>"
@@ -417,23 +417,24 @@ QString performerNotes(int cardCount, const QString& heading)
         .arg(largest)
         .arg(cardTable(cardCount, QStringLiteral("左上の数")))
         .arg(example)
-        .arg(cardsOf(example), sumOf(example), binaryDigits(example, cardCount), weightsOfFirst(cardCount));
+        .arg(cardNamesOf(example), sumOf(example), binaryDigits(example, cardCount),
+            weightsOfFirst(cardCount));
 }
 
 QString dotNotes(int cardCount, const QString& heading)
 {
-    const int largest = DeckLargestNumber(cardCount);
+    const int largest = deckLargestNumber(cardCount);
     const int example = exampleNumber(cardCount);
     QStringList fromLargest;
     for (int card = cardCount; card >= 1; --card)
-        fromLargest << QString::number(CardWeight(card));
+        fromLargest << QString::number(cardWeight(card));
     // The doubling begun, whatever the deck: the first four cards' dots, then the
     // first three cards by name, "壱（いち）は 1、弐（に）は 2、参（さん）は 4".
     QStringList named;
     for (int card = 1; card <= 3; ++card) {
         named << QStringLiteral("%1（%2）は %3")
-                     .arg(QString::fromUtf8(CardCaption(card)), QString::fromUtf8(CardReading(card)))
-                     .arg(CardWeight(card));
+                     .arg(QString::fromUtf8(cardCaption(card)), QString::fromUtf8(cardReading(card)))
+                     .arg(cardWeight(card));
     }
     return QStringLiteral(
         "<h1 style=\"color:%1\">点の カードで 2 進（しん）数</h1>"
@@ -460,7 +461,7 @@ QString dotNotes(int cardCount, const QString& heading)
         .arg(fromLargest.join(QStringLiteral("・")))
         .arg(largest)
         .arg(example)
-        .arg(cardsOf(example), sumOf(example), binaryDigits(example, cardCount), weightsOfFirst(4),
+        .arg(cardNamesOf(example), sumOf(example), binaryDigits(example, cardCount), weightsOfFirst(4),
             named.join(QStringLiteral("、")));
 }
 
@@ -573,7 +574,7 @@ constexpr int kAnswersPerPage = 64;
 
 int answerKeyPages(int cardCount)
 {
-    return (DeckLargestNumber(cardCount) + kAnswersPerPage - 1) / kAnswersPerPage;
+    return (deckLargestNumber(cardCount) + kAnswersPerPage - 1) / kAnswersPerPage;
 }
 
 // Every number of the set in a row, with the names of the cards it is on in
@@ -583,7 +584,7 @@ void paintAnswerKey(QPainter& painter, const QRectF& page, const CardPrintChoice
 {
     const QPaintDevice& device = *painter.device();
     const int cards = choices.cardCount;
-    const int largest = DeckLargestNumber(cards);
+    const int largest = deckLargestNumber(cards);
     const int first = keyPage * kAnswersPerPage + 1;
     const int last = std::min(largest, first + kAnswersPerPage - 1);
     const int rowsPerColumn = (last - first + 2) / 2;
@@ -620,8 +621,8 @@ void paintAnswerKey(QPainter& painter, const QRectF& page, const CardPrintChoice
             const int number = from + row - 1;
             QStringList cells { row == 0 ? QStringLiteral("数") : QString::number(number) };
             for (int card = cards; card >= 1; --card) {
-                const bool on = row == 0 || (number & CardWeight(card)) != 0;
-                cells << (on ? QString::fromUtf8(CardCaption(card)) : QString());
+                const bool on = row == 0 || (number & cardWeight(card)) != 0;
+                cells << (on ? QString::fromUtf8(cardCaption(card)) : QString());
             }
             cells << (row == 0 ? QStringLiteral("2しん数") : binaryDigits(number, cards));
             qreal x = left;
@@ -808,7 +809,7 @@ void preparePages(QPagedPaintDevice& device, const CardPrintChoices& choices)
 QString paintCardPages(
     QPagedPaintDevice& device, const CardPrintChoices& choices, const SheetPainted& painted)
 {
-    if (!IsDeckSize(choices.cardCount)) {
+    if (!isDeckSize(choices.cardCount)) {
         QStringList sets;
         for (int cards = kSmallestDeck; cards <= kLargestDeck; ++cards)
             sets << QString::number(cards);

@@ -14,7 +14,7 @@ namespace {
 QString named(int card)
 {
     return QStringLiteral("%1（%2）")
-        .arg(QString::fromUtf8(CardCaption(card)), QString::fromUtf8(CardReading(card)));
+        .arg(QString::fromUtf8(cardCaption(card)), QString::fromUtf8(cardReading(card)));
 }
 
 // The first number of each card, in a sentence: "壱（いち）は 1、弐（に）は 2、…".
@@ -22,7 +22,7 @@ QString firstNumbers(int cardCount)
 {
     QStringList cards;
     for (int card = 1; card <= cardCount; ++card)
-        cards << QStringLiteral("%1は %2").arg(named(card)).arg(CardWeight(card));
+        cards << QStringLiteral("%1は %2").arg(named(card)).arg(cardWeight(card));
     return cards.join(QStringLiteral("、"));
 }
 
@@ -32,7 +32,7 @@ QString cardsOf(int number, int cardCount)
 {
     QStringList cards;
     for (int card = cardCount; card >= 1; --card) {
-        if (number & CardWeight(card))
+        if (number & cardWeight(card))
             cards << named(card);
     }
     return cards.join(QStringLiteral("・"));
@@ -42,8 +42,8 @@ QString sumOf(int number, int cardCount)
 {
     QStringList weights;
     for (int card = cardCount; card >= 1; --card) {
-        if (number & CardWeight(card))
-            weights << QString::number(CardWeight(card));
+        if (number & cardWeight(card))
+            weights << QString::number(cardWeight(card));
     }
     return weights.join(QStringLiteral(" + "));
 }
@@ -105,7 +105,7 @@ QString takeHomeRules(
     const QString text = QString::fromUtf8(dotCards ? kDotRules : kNumberRules)
                              .arg(headingColour, QString::fromUtf8(kPlayRulesHeading))
                              .arg(cardCount)
-                             .arg(DeckLargestNumber(cardCount))
+                             .arg(deckLargestNumber(cardCount))
                              .arg(firstNumbers(cardCount))
                              .arg(example)
                              .arg(cardsOf(example, cardCount), sumOf(example, cardCount));
