@@ -11,14 +11,23 @@ pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
 
 # Keys, then the words Orca must say after them; fails when they never come.
+# One key at a time, each once Orca has spoken after the one before (its echo,
+# the new focus or choice): keys sent while Orca is still busy with the last
+# one were lost, and the steps after it went astray.
 step() {
     what=$1 words=$2
     shift 2
     said --mark
     for key in "$@"; do
+        before=$(wc -l <"$ORCA_SPEECH")
         xdotool key "$key"
+        i=0
+        until [ "$(wc -l <"$ORCA_SPEECH")" -gt "$before" ] || [ $i -ge 100 ]; do
+            i=$((i + 1))
+            sleep 0.1
+        done
     done
-    if heard=$(said --until "$words" 30); then
+    if heard=$(said --until "$words" 20); then
         echo "ok: $what"
     else
         echo "FAILED: $what: heard $(printf '%s' "$heard" | tr '\n' '|')"
