@@ -20,7 +20,12 @@ step() {
     said --mark
     for key in "$@"; do
         before=$(wc -l <"$ORCA_SPEECH")
-        xdotool key "$key"
+        case "$key" in
+        # A modifier held on its own first: Orca 48 takes a modifier's press
+        # itself and hands it on late, after the key it came with.
+        *+*) xdotool keydown "${key%%+*}" && sleep 0.3 && xdotool key "${key#*+}" && xdotool keyup "${key%%+*}" ;;
+        *) xdotool key "$key" ;;
+        esac
         i=0
         until [ "$(wc -l <"$ORCA_SPEECH")" -gt "$before" ] || [ $i -ge 100 ]; do
             i=$((i + 1))
