@@ -2,13 +2,20 @@
 // running out), chooses Qt's platform and creates the application, then either runs
 // the command line's action with no window or creates the real desktop and the main window.
 #include "main_window/main_window.h"
+#include "main_window/size_choice.h"
 #include "platform/application.h"
+#include "platform/frame_extents.h"
 #include "platform/qt_desktop.h"
+#include "platform/scale_factor.h"
 #include "printing/print_command.h"
 #include "startup/font_list.h"
 #include "startup/out_of_memory.h"
 #include "startup/platform_choice.h"
 #include "startup/runtime_folder_for_command_line.h"
+#include "widgets/fonts.h"
+#include "widgets/window_scale.h"
+
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,22 +33,23 @@ namespace {
 
 // A program started with standard input, output or error closed would hand that
 // descriptor to the first file it opens, the X connection among them, and then
-// write diagnostics into it. /dev/null takes any closed one first. Returns whether
-// standard output was closed, which help and version report as a failure.
-bool keepStandardStreamsOpen()
+// write diagnostics into it. /dev/null takes any closed one first. Returns which
+// were closed, a bit (1 << fd) for each: the command line writes nothing through
+// them, and help and version report a closed standard output as a failure.
+unsigned keepStandardStreamsOpen()
 {
-    bool outputClosed = false;
+    unsigned closed = 0;
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
-        outputClosed = outputClosed || fd == 1;
+        closed |= 1u << fd;
         const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) {
             dup2(opened, fd);
             close(opened);
         }
     }
-    return outputClosed;
+    return closed;
 }
 
 // Qt's helper threads, the X event reader and the session-bus connection among
@@ -88,6 +96,16 @@ std::string displayName(int argc, char* argv[])
 
 // Named before the application exists, which takes its own options out of argv.
 std::string g_display;
+// The command line's private runtime folder, while the application is made.
+std::optional<suujimikke::RuntimeFolderForCommandLine>* g_runtimeFolder = nullptr;
+bool g_commandLine = false;
+// What Qt says while the application is made, kept until it is known whether the
+// application could be made: if not, the program's own reason is all there is
+// to read.
+std::vector<std::string> g_startUpNotes;
+
+// What loading a platform of Qt's and opening its connection take, at the least.
+constexpr unsigned long kRoomToStartThePlatform = 32ul * 1024 * 1024;
 
 // While the application is being created, Qt's own account of a platform that
 // cannot start ends in an abort, a core file and advice to reinstall. Without a
@@ -96,6 +114,8 @@ std::string g_display;
 void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
+        if (g_runtimeFolder)
+            g_runtimeFolder->reset();
         // Qt could not even open its platform's plugin when the process may open
         // no more than a few files: that, not the display, is the reason. Qt
         // has closed what it opened by now, so a few are tried, not one.
@@ -121,6 +141,12 @@ void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
             std::fflush(stderr);
             _exit(1);
         }
+        // Nor is the display the reason when there is no room left to load Qt's
+        // platform and open a connection in.
+        if (!suujimikke::roomFor(kRoomToStartThePlatform))
+            suujimikke::endForWantOfMemory();
+        for (const std::string& note : g_startUpNotes)
+            std::fprintf(stderr, "%s\n", note.c_str());
         const std::string& display = g_display;
         if (display.empty()) {
             std::fputs(
@@ -139,14 +165,18 @@ void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
     }
     if (context.category && std::string_view(context.category).rfind("qt.qpa", 0) == 0)
         return;
-    std::fprintf(stderr, "%s\n", qPrintable(message));
+    // The command line needs no runtime folder: where none could be made for it
+    // (a read-only /tmp), Qt's complaint of its own fallback is no concern of a print.
+    if (g_commandLine && message.startsWith(QLatin1String("QStandardPaths: ")))
+        return;
+    g_startUpNotes.push_back(message.toLocal8Bit().toStdString());
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const bool outputClosed = keepStandardStreamsOpen();
+    const unsigned closedAtStart = keepStandardStreamsOpen();
     reserveSmallerThreadStacks();
     suujimikke::endUncaughtOutOfMemory();
 
@@ -155,6 +185,7 @@ int main(int argc, char* argv[])
     // this process, not an environment variable, so nothing it starts (a browser
     // from the about window's link) inherits it.
     const bool commandLine = suujimikke::asksForCommandLineAction(argc, argv);
+    g_commandLine = commandLine;
     std::vector<std::string> chosen
         = suujimikke::applicationArguments(std::vector<std::string>(argv, argv + argc), commandLine,
             { valueOf("QT_QPA_PLATFORM"), valueOf("XDG_SESSION_TYPE"), valueOf("WAYLAND_DISPLAY") });
@@ -175,9 +206,17 @@ int main(int argc, char* argv[])
     std::optional<suujimikke::RuntimeFolderForCommandLine> runtimeFolder;
     if (commandLine)
         runtimeFolder.emplace();
+    // The windows' size the user chose, which Qt takes as the application is made.
+    suujimikke::ScaleFactor scale(commandLine ? 1 : suujimikke::readSizeChoice() / 100.0);
+    g_runtimeFolder = &runtimeFolder;
     suujimikke::Application app(count, arguments.data());
+    g_runtimeFolder = nullptr;
+    scale.restoreEnvironment();
     runtimeFolder.reset();
     qInstallMessageHandler(previous);
+    for (const std::string& note : g_startUpNotes)
+        std::fprintf(stderr, "%s\n", note.c_str());
+    g_startUpNotes.clear();
 
     // The name is ASCII because X11 carries it as the window class, in Latin-1. The
     // Japanese name is in the desktop entry and the main window's title; it is not
@@ -186,15 +225,32 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(SUUJIMIKKE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("jp.example.suujimikke"));
     if (commandLine)
-        return suujimikke::runCommandLine(QApplication::arguments(), argc, argv, outputClosed);
+        return suujimikke::runCommandLine(argc, argv, closedAtStart);
 
     suujimikke::QtDesktop desktop;
-    return app.runWindows(desktop, [&desktop] {
+    return app.runWindows(desktop, [&] {
         suujimikke::MainWindow window(desktop);
-        window.moveToOpeningPlace();
+        // A window too large for the screen at this scale has its title bar or its
+        // commands out of reach: the program starts again smaller, before it shows.
+        const suujimikke::ScreenFit fit
+            = suujimikke::fitOnScreen(window, suujimikke::frameExtentsBeforeShown, scale.inEffect());
+        if (fit.factor < 1 && scale.mayRestart())
+            scale.restartSmaller(fit.factor, argv);
+        window.moveToOpeningPlace(fit.frame);
         window.show();
         const suujimikke::WindowOpenings openings = suujimikke::windowOpenings(QApplication::arguments());
         window.openOnceShown(openings.help, openings.printDialog);
+        // Without a face that writes Japanese every text but the captions is dots:
+        // said once the window is up, in English too, which a Latin face draws.
+        if (!suujimikke::gothicWritesJapanese()) {
+            QTimer::singleShot(0, &window, [&window, &desktop] {
+                desktop.reportFailure(&window,
+                    QStringLiteral(
+                        "日本語を書けるフォントがありません。文字は「・」になり、カードは印刷できません。\n"
+                        "No font that writes Japanese could be loaded: text shows as dots, and no cards "
+                        "can be printed. Install fonts-ipafont-gothic."));
+            });
+        }
         return QApplication::exec();
     });
 }

@@ -5,6 +5,7 @@
 #include "platform/desktop.h"
 #include "widgets/classic_control.h"
 #include "widgets/classic_look.h"
+#include "widgets/focus_mark.h"
 #include "widgets/fonts.h"
 #include "widgets/line.h"
 #include "widgets/picture_box.h"
@@ -17,35 +18,111 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 namespace suujimikke {
 
 using namespace about_layout;
 
+// The home-page link: a label that the keyboard reaches, with the classic focus
+// mark, and that Enter or Space opens as a click does.
+class HomePageLink final : public QLabel
+{
+    // A class of its own to Qt as well: the label's accessible interface that Qt
+    // makes while the label is built is then not taken for the link's.
+    Q_OBJECT
+public:
+    HomePageLink(const QString& address, QWidget* parent, std::function<void()> open)
+        : QLabel(address, parent), m_open(std::move(open))
+    {
+    }
+
+    void open() { m_open(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            open();
+            return;
+        default:
+            QLabel::keyPressEvent(event);
+        }
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (hasFocus()) {
+            QPainter painter(this);
+            drawFocusMark(painter, rect(), palette().color(QPalette::WindowText));
+        }
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
 namespace {
 
-// A dialog to a screen reader, announced with its title as it opens, where Qt would
-// give a plain window.
+// The link to a screen reader: a link, opened by its action, where Qt would give
+// a label's static text.
+class HomePageLinkAccessible final : public QAccessibleWidget
+{
+public:
+    explicit HomePageLinkAccessible(HomePageLink* link) : QAccessibleWidget(link, QAccessible::Link) { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.linked = true;
+        return state;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList { pressAction() } + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            static_cast<HomePageLink*>(widget())->open();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
 QAccessibleInterface* aboutAccessibility(const QString& className, QObject* object)
 {
+    // A dialog to a screen reader, announced with its title as it opens, where Qt
+    // would give a plain window.
     if (className == QLatin1String("suujimikke::AboutWindow"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+    if (auto* link = dynamic_cast<HomePageLink*>(object))
+        return new HomePageLinkAccessible(link);
     return nullptr;
+}
+
+void dressLabel(QLabel& label, const QString& name, const TwipsRect& place)
+{
+    label.setObjectName(name);
+    label.setGeometry(placeInParent(label.parentWidget(), place));
+    setBackground(label, toQColor(kLabelBackground));
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.setFocusPolicy(Qt::NoFocus);
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const TwipsRect& place, const QString& text)
 {
     auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(placeInParent(parent, place));
-    setBackground(*label, toQColor(kLabelBackground));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFocusPolicy(Qt::NoFocus);
+    dressLabel(*label, name, place);
     return label;
 }
 
@@ -99,12 +176,6 @@ AboutWindow::AboutWindow(Desktop& desktop, QWidget& mainWindow)
     m_copyrightLabel
         = makeLabel(m_panel, QStringLiteral("Label2"), kCopyrightLabel, QString::fromUtf8(kCopyrightText));
     m_copyrightLabel->setAccessibleName(QString::fromUtf8(kCopyrightName));
-    // The panel takes the keyboard first: it says all the window tells, the link
-    // too, which no key reaches.
-    m_panel->setAccessibleName(QStringLiteral("%1。%2。%3。%4")
-            .arg(QString::fromUtf8(kBannerName), QString::fromUtf8(kVersionName),
-                QString::fromUtf8(kCopyrightName),
-                QString::fromUtf8(kLinkName).arg(QString::fromUtf8(kHomePage))));
 
     new Line(m_panel, QStringLiteral("Line1"), kLine1From, kLine1To, toQColor(kSystemButtonShadow));
     new Line(m_panel, QStringLiteral("Line2"), kLine2From, kLine2To, toQColor(kSystemButtonHighlight));
@@ -130,7 +201,8 @@ void AboutWindow::buildLink()
     m_linkFrame->installEventFilter(this);
 
     const QString address = QString::fromUtf8(kHomePage);
-    m_link = makeLabel(m_linkFrame, QStringLiteral("Label1"), kLink, address);
+    m_link = new HomePageLink(address, m_linkFrame, [this] { openHomePage(); });
+    dressLabel(*m_link, QStringLiteral("Label1"), kLink);
     m_link->setFont(linkFont(kLinkFontPoints));
     m_link->setCursor(pictures::linkCursor());
     m_link->setMouseTracking(true);
@@ -142,13 +214,16 @@ void AboutWindow::buildLink()
 
 void AboutWindow::setFocusOrder()
 {
-    // The picture boxes take focus in the order we give them; labels, the frame
-    // and the lines never do, so the link is out of the keyboard's reach.
-    const QList<QWidget*> order { m_panel, m_okButton, m_nameBanner, m_emblem };
-    for (QWidget* widget : order)
-        widget->setFocusPolicy(Qt::StrongFocus);
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    // OK first, so Enter closes the window as it opens; then the link. Pictures,
+    // labels, the frame and the lines take no focus: the window's words are read
+    // once, where they stand, and not again by a picture box that holds the keyboard.
+    for (QWidget* picture : { static_cast<QWidget*>(m_panel), static_cast<QWidget*>(m_nameBanner),
+             static_cast<QWidget*>(m_emblem) })
+        picture->setFocusPolicy(Qt::NoFocus);
+    m_okButton->setFocusPolicy(Qt::StrongFocus);
+    m_link->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(m_okButton, m_link);
+    m_okButton->setFocus();
 }
 
 AboutWindow* AboutWindow::open(Desktop& desktop, QWidget& mainWindow)
@@ -216,11 +291,16 @@ void AboutWindow::leaveLink()
 void AboutWindow::openHomePage()
 {
     const QString address = QString::fromUtf8(kHomePage);
-    QString reason;
-    if (!m_desktop.openAddress(QUrl(address), reason)) {
-        // Nothing worse than a missing browser: say so and leave the window as it is.
-        m_desktop.reportFailure(this, QString::fromUtf8(kBrowserFailure).arg(address, reason));
-    }
+    // Nothing worse than a missing browser: say so, at once or once the desktop
+    // knows, and leave the window as it is. The window may be closed by then.
+    m_desktop.openAddress(QUrl(address),
+        [desktop = &m_desktop, window = QPointer<AboutWindow>(this), address](const QString& reason) {
+            desktop->reportFailure(window, QString::fromUtf8(kBrowserFailure).arg(address, reason));
+            // The keyboard comes back here, not to the main window, which the window
+            // manager may give it as the report goes and which takes no input.
+            if (window)
+                window->bringToFront();
+        });
 }
 
 void AboutWindow::dismiss()
@@ -369,3 +449,5 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace suujimikke
+
+#include "about_window.moc"

@@ -71,11 +71,13 @@ inline constexpr char kVersionName[] = "バージョン 1.03";
 inline constexpr char kCopyrightName[] = "コピーライト 2026 すうじみっけ。GPL-3.0 いこう";
 inline constexpr char kLinkName[] = "ホームページ: %1";
 inline constexpr char kLinkDescription[]
-    = "クリックすると、ホームページを あたらしい ブラウザーの ウィンドウで ひらくよ。";
+    = "エンターキーか クリックで、ホームページを あたらしい ブラウザーの ウィンドウで ひらくよ。";
 inline constexpr char kOkDescription[] = "バージョン じょうほうを とじるよ。";
 inline constexpr char kCloseBoxName[] = "とじる";
 
-// Told to the user when no browser could be started.
-inline constexpr char kBrowserFailure[] = "ホームページ「%1」を開けませんでした。\n%2";
+// Told to the user when no browser could be started, with the address and the
+// reason, all in kana, as a child may meet it.
+inline constexpr char kBrowserFailure[] = "ホームページを ひらけなかったよ。ブラウザーが "
+                                          "うごかないみたい。おとなの ひとに みて もらってね。\n%1\n%2";
 
 } // namespace suujimikke::about_layout

@@ -16,10 +16,9 @@ public:
     void tieToOwner(QWidget&, QWidget&) override { }
     bool leaveTitleBarToWindow(QWidget&) override { return false; }
     bool hidesWindowsUntold() override { return false; }
-    bool openAddress(const QUrl&, QString& error) override
+    void openAddress(const QUrl&, const std::function<void(const QString&)>& failed) override
     {
-        error = QStringLiteral("no browser in a benchmark");
-        return false;
+        failed(QStringLiteral("no browser in a benchmark"));
     }
     void reportFailure(QWidget*, const QString& message) override
     {

@@ -1,7 +1,7 @@
 #include "help_window/help_window.h"
 
 #include "help_window/help_text.h"
-#include "help_window/word_joiner.h"
+#include "widgets/word_joiner.h"
 
 #include "core/play_rules.h"
 #include "platform/desktop.h"
@@ -33,30 +33,58 @@ namespace suujimikke {
 
 namespace {
 
-// Sizes in pixels, as every other text of our windows: headings over running text
-// large enough for a child to read at arm's length.
-const QString kHeading
-    = QStringLiteral("<p style=\"font-size:22px; font-weight:bold; margin-top:14px\">%1</p>");
-const QString kSum = QStringLiteral("<p style=\"font-size:28px; font-weight:bold\">%1</p>");
-
-QString cell(const QString& text)
+// Sizes in pixels, as every other text of our windows, at the zoom the page is
+// made for: headings over running text large enough for a child to read at arm's
+// length; paragraphs and tables spaced as the text is sized.
+class PageSizes
 {
-    return QStringLiteral("<td align=\"center\" width=\"44\">%1</td>").arg(text);
-}
+public:
+    explicit PageSizes(double zoom) : m_zoom(zoom) { }
 
-QString howToPlay()
+    // Pixels at the page's zoom, whole.
+    QString px(int pixels) const { return QString::number(std::lround(pixels * m_zoom)); }
+
+    QString heading(const QString& text) const
+    {
+        return QStringLiteral("<p style=\"font-size:%1px; font-weight:bold; margin-top:%2px\">%3</p>")
+            .arg(px(22), px(14), text);
+    }
+    QString sum(const QString& text) const
+    {
+        return QStringLiteral("<p style=\"font-size:%1px; font-weight:bold\">%2</p>").arg(px(28), text);
+    }
+    QString cell(const QString& text) const
+    {
+        return QStringLiteral("<td align=\"center\" width=\"%1\">%2</td>").arg(px(44), text);
+    }
+    QString table(const QString& rows) const
+    {
+        return QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"%1\">%2</table>")
+            .arg(px(4), rows);
+    }
+    // A paragraph's and a list's space above and below: Qt's 12 pixels, zoomed.
+    QString styleSheet() const
+    {
+        return QStringLiteral("p, ol { margin-top: %1px; margin-bottom: %1px }").arg(px(12));
+    }
+
+private:
+    double m_zoom;
+};
+
+QString howToPlay(const PageSizes& page)
 {
     QString steps;
     for (const std::string& step : PlayRulesSteps())
         steps += QStringLiteral("<li>%1</li>").arg(QString::fromStdString(step));
-    return kHeading.arg(QString::fromUtf8(kPlayRulesHeading)) + QStringLiteral("<ol>%1</ol>").arg(steps);
+    return page.heading(QString::fromUtf8(kPlayRulesHeading)) + QStringLiteral("<ol>%1</ol>").arg(steps);
 }
 
 // How to play by the keys with a screen reader, for a child who cannot see the
 // screen: a part of its own after the rules.
-QString howToPlayByKeys()
+QString howToPlayByKeys(const PageSizes& page)
 {
-    return kHeading.arg(QStringLiteral("めで みなくても あそべるよ"))
+    return page.heading(QStringLiteral("めで みなくても あそべるよ"))
         + QStringLiteral(
             "<p>スクリーンリーダーと キーボードで あそべるよ。</p>"
             "<p>カードの ならびで、ひだりと みぎの やじるしキーを おすと カードが かわって、"
@@ -72,14 +100,25 @@ QString howToPlayByKeys()
               .arg(kCardCount);
 }
 
-QString whyItWorks()
+// For a large monitor, or a class watching from afar: the windows' size, chosen in
+// the main window's menu.
+QString largerWindows(const PageSizes& page)
+{
+    return page.heading(QStringLiteral("まどを おおきく するには"))
+        + QStringLiteral(
+            "<p>すうじみっけの まどの うえで みぎクリックして、「まどの おおきさ」を えらんでね。"
+            "つぎに ひらいた ときから、その おおきさに なるよ。"
+            "がめんに はいりきらない ときは、はいる おおきさに なるよ。</p>");
+}
+
+QString whyItWorks(const PageSizes& page)
 {
     QStringList captions;
     QStringList smallest;
     QStringList weights;
     for (int card = 1; card <= kCardCount; ++card) {
-        captions << cell(QString::fromUtf8(CardCaption(card)));
-        smallest << cell(QString::number(CardWeight(card)));
+        captions << page.cell(QString::fromUtf8(CardCaption(card)));
+        smallest << page.cell(QString::number(CardWeight(card)));
         weights << QString::number(CardWeight(card));
     }
     // The worked example: 13 is on 壱, 参 and 四, 1 + 4 + 8.
@@ -90,14 +129,15 @@ QString whyItWorks()
         onCards << QString::fromUtf8(CardCaption(card));
         added << QString::number(CardWeight(card));
     }
-    return kHeading.arg(QStringLiteral("どうして あたるの？（たねあかし）"))
+    return page.heading(QStringLiteral("どうして あたるの？（たねあかし）"))
         + QStringLiteral("<p>どの カードも、いちばん はじめの かずを みてね。"
                          "それが その カードで いちばん ちいさい かずだよ。</p>"
-                         "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">"
-                         "<tr><td>カード</td>%1</tr><tr><td>いちばん ちいさい かず</td>%2</tr></table>"
+                         "%1"
                          "<p>「ある」と こたえた カードの いちばん ちいさい かずを ぜんぶ たすと、"
                          "きめた かずに なるんだ。</p>")
-              .arg(captions.join(QString()), smallest.join(QString()))
+              .arg(page.table(
+                  QStringLiteral("<tr><td>カード</td>%1</tr><tr><td>いちばん ちいさい かず</td>%2</tr>")
+                      .arg(captions.join(QString()), smallest.join(QString()))))
         + QStringLiteral("<p>たとえば %1 は %2 に あるよ。%3 で %1。</p>")
               .arg(QString::number(kExample), onCards.join(QStringLiteral(" と ")),
                   added.join(QStringLiteral(" + ")))
@@ -125,28 +165,28 @@ QList<int> cardsAnswered(const AnswerSet& answers, AnswerState state)
 }
 
 // The five answers, card 五 first, over the digits they stand for.
-QString answerTable(const AnswerSet& answers, bool withDigits)
+QString answerTable(const AnswerSet& answers, bool withDigits, const PageSizes& page)
 {
     QStringList captions;
     QStringList given;
     QStringList digits;
     for (int card = kCardCount; card >= 1; --card) {
         const AnswerState answer = answers[std::size_t(card - 1)];
-        captions << cell(QString::fromUtf8(CardCaption(card)));
-        given << cell(answer == AnswerState::Present ? QStringLiteral("ある")
-                : answer == AnswerState::Absent      ? QStringLiteral("ない")
-                                                     : QStringLiteral("まだ"));
-        digits << cell(answer == AnswerState::Present ? QStringLiteral("1") : QStringLiteral("0"));
+        captions << page.cell(QString::fromUtf8(CardCaption(card)));
+        given << page.cell(answer == AnswerState::Present ? QStringLiteral("ある")
+                : answer == AnswerState::Absent           ? QStringLiteral("ない")
+                                                          : QStringLiteral("まだ"));
+        digits << page.cell(answer == AnswerState::Present ? QStringLiteral("1") : QStringLiteral("0"));
     }
     QString rows = QStringLiteral("<tr><td>カード</td>%1</tr><tr><td>こたえ</td>%2</tr>")
                        .arg(captions.join(QString()), given.join(QString()));
     if (withDigits)
         rows += QStringLiteral("<tr><td>すうじ</td>%1</tr>").arg(digits.join(QString()));
-    return QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">%1</table>").arg(rows);
+    return page.table(rows);
 }
 
 // What to check after a search that found nothing, with no word of the secret.
-QString whatToCheck(ResultCode code, const AnswerSet& answers)
+QString whatToCheck(ResultCode code, const AnswerSet& answers, const PageSizes& page)
 {
     if (code != kErrorCode)
         return QString();
@@ -160,13 +200,13 @@ QString whatToCheck(ResultCode code, const AnswerSet& answers)
         : QStringLiteral("<p>まだ こたえて いない カードが あるよ：%1。"
                          "ぜんぶの カードに 「ある」か 「ない」を おしてから、「探索」を おしてね。</p>")
               .arg(cardsNamed(unanswered).join(QStringLiteral("、")));
-    return kHeading.arg(QStringLiteral("みつからなかった ときは")) + advice;
+    return page.heading(QStringLiteral("みつからなかった ときは")) + advice;
 }
 
-QString lastResult(ResultCode code, const AnswerSet& answers)
+QString lastResult(ResultCode code, const AnswerSet& answers, const PageSizes& page)
 {
     const QString heading = QStringLiteral("<a name=\"found\"></a>")
-        + kHeading.arg(
+        + page.heading(
             code == kErrorCode ? QStringLiteral("さっきの こたえ") : QStringLiteral("さっき みつけた かず"));
     const QList<int> present = cardsAnswered(answers, AnswerState::Present);
     QStringList weights;
@@ -194,7 +234,7 @@ QString lastResult(ResultCode code, const AnswerSet& answers)
         return heading
             + QStringLiteral(
                 "<p>みつからなかったよ。「ある」の カードの いちばん ちいさい かずを たすと：</p>")
-            + kSum.arg(added) + answerTable(answers, false) + explanation;
+            + page.sum(added) + answerTable(answers, false, page) + explanation;
     }
     if (code < 1 || code > kLargestNumber) {
         return heading
@@ -203,10 +243,10 @@ QString lastResult(ResultCode code, const AnswerSet& answers)
     QString binary;
     for (int card = kCardCount; card >= 1; --card)
         binary += (code & CardWeight(card)) != 0 ? QLatin1Char('1') : QLatin1Char('0');
-    return heading + kSum.arg(QStringLiteral("%1 = %2").arg(code).arg(weights.join(QStringLiteral(" + "))))
+    return heading + page.sum(QStringLiteral("%1 = %2").arg(code).arg(weights.join(QStringLiteral(" + "))))
         + QStringLiteral("<p>「ある」を 1、「ない」を 0 に して、%1 から %2 へ ならべてみよう。</p>")
               .arg(QString::fromUtf8(CardCaption(kCardCount)), QString::fromUtf8(CardCaption(1)))
-        + answerTable(answers, true)
+        + answerTable(answers, true, page)
         + QStringLiteral("<p>%1 は、%2 を 0 と 1 だけで かいた かず（2しんすう）だよ。</p>")
               .arg(binary)
               .arg(code);
@@ -256,73 +296,14 @@ QList<QKeySequence> zoomResetKeys()
         QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0) };
 }
 
-// The page's HTML gives its headings, margins and table cells in pixels, which the
-// widget's font does not reach: each is scaled here after the page is set.
-void zoomDocument(QTextDocument& document, double factor)
-{
-    // The list's numbers need only a little more room: a narrow window keeps its width
-    // for the text. A property of the document, which a new page keeps: set anew.
-    constexpr double kListIndent = 40;
-    document.setIndentWidth(kListIndent * std::min(factor, 1.5));
-    if (factor == 1)
-        return;
-    struct Run
-    {
-        int start;
-        int end;
-        QTextCharFormat format;
-    };
-    std::vector<Run> runs;
-    std::vector<std::pair<int, QTextBlockFormat>> blocks;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QTextBlockFormat format = block.blockFormat();
-        format.setTopMargin(format.topMargin() * factor);
-        format.setBottomMargin(format.bottomMargin() * factor);
-        format.setLeftMargin(format.leftMargin() * factor);
-        format.setRightMargin(format.rightMargin() * factor);
-        blocks.emplace_back(block.position(), format);
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            QTextCharFormat format = fragment.charFormat();
-            if (!format.hasProperty(QTextFormat::FontPixelSize))
-                continue;
-            format.setProperty(QTextFormat::FontPixelSize,
-                int(std::lround(format.intProperty(QTextFormat::FontPixelSize) * factor)));
-            runs.push_back({ fragment.position(), fragment.position() + fragment.length(), format });
-        }
-    }
-    QTextCursor cursor(&document);
-    for (const auto& [position, format] : blocks) {
-        cursor.setPosition(position);
-        cursor.setBlockFormat(format);
-    }
-    for (const Run& run : runs) {
-        cursor.setPosition(run.start);
-        cursor.setPosition(run.end, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(run.format);
-    }
-    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
-        auto* table = qobject_cast<QTextTable*>(frame);
-        if (!table)
-            continue;
-        QTextTableFormat format = table->format();
-        format.setCellPadding(format.cellPadding() * factor);
-        QList<QTextLength> widths = format.columnWidthConstraints();
-        for (QTextLength& width : widths) {
-            if (width.type() == QTextLength::FixedLength)
-                width = QTextLength(QTextLength::FixedLength, width.rawValue() * factor);
-        }
-        format.setColumnWidthConstraints(widths);
-        table->setFormat(format);
-    }
-}
-
 } // namespace
 
-QString HelpWindow::text(bool secret, ResultCode code, const AnswerSet& answers)
+QString HelpWindow::text(bool secret, ResultCode code, const AnswerSet& answers, int zoom)
 {
-    return secret ? whyItWorks() + lastResult(code, answers)
-                  : howToPlay() + whatToCheck(code, answers) + howToPlayByKeys();
+    const PageSizes page(zoom / 100.0);
+    return secret
+        ? whyItWorks(page) + lastResult(code, answers, page)
+        : howToPlay(page) + whatToCheck(code, answers, page) + howToPlayByKeys(page) + largerWindows(page);
 }
 
 HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::Window), m_desktop(desktop)
@@ -341,7 +322,7 @@ HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent) : QWidget(parent, Qt::
     m_text->setOpenLinks(false);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_text->setAccessibleName(windowTitle());
-    // Read only: the zoom's rescaling of the page is nothing to undo.
+    // Read only: a page turned or zoomed is nothing to undo.
     m_text->setUndoRedoEnabled(false);
     // Qt's own Ctrl+wheel would change only the text without a size of its own.
     m_text->viewport()->installEventFilter(this);
@@ -444,8 +425,14 @@ void HelpWindow::showPage()
 
 void HelpWindow::renderPage()
 {
-    m_text->setHtml(joinedWords(text(showsSecret(), m_code, m_answers)));
-    zoomDocument(*m_text->document(), m_zoom / 100.0);
+    // The page is made for the zoom: its sizes in pixels, which the widget's font
+    // does not reach, are the zoom's. The list's numbers need only a little more
+    // room: a narrow window keeps its width for the text.
+    constexpr double kListIndent = 40;
+    QTextDocument* document = m_text->document();
+    document->setIndentWidth(kListIndent * std::min(m_zoom / 100.0, 1.5));
+    document->setDefaultStyleSheet(PageSizes(m_zoom / 100.0).styleSheet());
+    m_text->showPage(joinedWords(text(showsSecret(), m_code, m_answers, m_zoom)));
 }
 
 int HelpWindow::zoom() const

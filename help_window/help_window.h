@@ -32,8 +32,9 @@ public:
     void showSecret(bool shown);
     bool showsSecret() const;
 
-    // The text of a page as HTML: fixed, but for the last result's part.
-    static QString text(bool secret, ResultCode code, const AnswerSet& answers);
+    // The text of a page as HTML at a zoom in percent: fixed, but for the last
+    // result's part.
+    static QString text(bool secret, ResultCode code, const AnswerSet& answers, int zoom = 100);
 
     // The text's size in percent of its own, for a class to read from afar: Ctrl++,
     // Ctrl+-, Ctrl+0 and Ctrl+wheel, kept while the program runs, 50 to 300.

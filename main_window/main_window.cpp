@@ -6,6 +6,7 @@
 #include "help_window/help_window.h"
 #include "main_window/answer_frame.h"
 #include "main_window/main_window_layout.h"
+#include "main_window/size_choice.h"
 #include "pictures/built_in_pictures.h"
 #include "pictures/picture_file.h"
 #include "platform/desktop.h"
@@ -20,12 +21,17 @@
 #include "widgets/screen_placement.h"
 #include "widgets/spoken_name.h"
 #include "widgets/tab_control.h"
+#include "widgets/text_query.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -52,13 +58,15 @@ QString resultDescription(ResultCode code)
         return QStringLiteral("すうじみっけ");
     if (code == kErrorCode)
         return QStringLiteral("みつからなかったよ。こたえを みなおしてね。");
-    return QStringLiteral("みつけた かず: %1").arg(code);
+    return QStringLiteral("みつけた かずは %1 だよ。").arg(code);
 }
 
 QString searchAnnouncement(ResultCode code, const AnswerSet& answers)
 {
+    // A sentence that a child understands alone, after the screen reader's own
+    // word for a notice.
     if (code != kErrorCode)
-        return QString::number(code);
+        return resultDescription(code);
     QStringList unanswered;
     for (int card = 1; card <= kCardCount; ++card) {
         if (answers[std::size_t(card - 1)] == AnswerState::Unanswered)
@@ -75,6 +83,9 @@ QString searchAnnouncement(ResultCode code, const AnswerSet& answers)
 
 MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
 {
+    // Before any field is shown, ours or in Qt's dialogs: a screen reader's text
+    // queries are answered at once in every window of the program.
+    installTextQueries();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -182,6 +193,7 @@ void MainWindow::buildCommands(QWidget* surface)
             { layout.place.x(), layout.place.y(), kButtonWidth, kButtonHeight }, toQColor(kButtonBackground));
         button->setFont(brushFont(kButtonFontPoints, false));
         button->setToolTip(QString::fromUtf8(layout.toolTip));
+        button->setAccessibleName(QString::fromUtf8(layout.spokenName));
         button->setAccessibleDescription(QString::fromUtf8(layout.spoken));
         return button;
     };
@@ -215,7 +227,7 @@ void MainWindow::keepLookWhenDisabled()
     adoptClassicLook(*this, look);
 }
 
-void MainWindow::moveToOpeningPlace()
+void MainWindow::moveToOpeningPlace(const QMargins& frame)
 {
     // The client area includes the menu bar; the inner area lies below it.
     const QPoint inner(px(kInnerLeftOnScreen), px(kInnerTopOnScreen));
@@ -224,7 +236,7 @@ void MainWindow::moveToOpeningPlace()
     // seen whole, rather than leave its cards or commands off the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         place.translate(screen->geometry().topLeft());
-        place = keptOnScreen(place, screen->availableGeometry());
+        place = keptOnScreen(place, screen->availableGeometry().marginsRemoved(frame));
     }
     setGeometry(place);
 }
@@ -279,18 +291,21 @@ bool MainWindow::showResultPicture(ResultCode code)
     const QString found = m_workingFolder.resolve(path, reason);
     QPixmap picture;
     if (!found.isEmpty()) {
-        const PictureFile file = readPictureFile(found);
+        const PictureFile file = readResultPicture(found, devicePixelRatio());
         reason = file.reason;
         if (!file.image.isNull()) {
             picture = QPixmap::fromImage(file.image);
+            picture.setDevicePixelRatio(file.image.devicePixelRatio());
             if (picture.isNull())
-                reason = QStringLiteral("メモリが足りないため、画像を表示できません。");
+                reason = QStringLiteral("メモリが たりないため、えを だせません。");
         }
     }
     if (picture.isNull()) {
         // The result box keeps what it showed; the user can mend the file and retry.
+        // A child meets this first, and hears it in kana; the reason after it is for
+        // the grown-up who mends the file.
         m_desktop.reportFailure(this,
-            QStringLiteral("画像ファイル「%1」を表示できません。\n%2")
+            QStringLiteral("えの ファイル「%1」が ひらけないよ。おとなの ひとに みて もらってね。\n%2")
                 .arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
@@ -348,6 +363,27 @@ void MainWindow::buildExtras()
     connect(help, &QShortcut::activated, this, &MainWindow::showHelp);
     auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     connect(print, &QShortcut::activated, this, &MainWindow::printCards);
+    auto* menuBarKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuBarKey, &QShortcut::activated, this, &MainWindow::enterMenuBar);
+    auto* contextMenuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(contextMenuKey, &QShortcut::activated, this, &MainWindow::openContextMenuByKeys);
+}
+
+void MainWindow::enterMenuBar()
+{
+    // Qt takes the keyboard to the menu bar when Alt is pressed and let go alone,
+    // and back when it is pressed again or Esc leaves it; F10 says the same, so the
+    // menu bar's keys are Qt's own.
+    QKeyEvent pressed(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(this, &pressed);
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &released);
+}
+
+void MainWindow::openContextMenuByKeys()
+{
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+    contextMenuEvent(&event);
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event)
@@ -355,14 +391,67 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event)
     if (!m_contextMenu) {
         m_contextMenu = new QMenu(this);
         m_contextMenu->setObjectName(QStringLiteral("Form1_contextMenu"));
+        m_contextMenu->setAccessibleName(QStringLiteral("メニュー"));
         // The keys are part of the captions, so the menu teaches them.
-        m_contextMenu->addAction(QStringLiteral("あそびかたと たねあかし (F1)"), this, &MainWindow::showHelp);
+        QAction* help = m_contextMenu->addAction(
+            QStringLiteral("あそびかたと たねあかし (F1)"), this, &MainWindow::showHelp);
+        setSpokenName(*help, QStringLiteral("あそびかたと たねあかし、エフワン キー"));
         QAction* print = m_contextMenu->addAction(
             QStringLiteral("カードを印刷… (Ctrl+P)"), this, &MainWindow::printCards);
-        setSpokenName(*print, QStringLiteral("カードを いんさつ (Ctrl+P)"));
+        setSpokenName(*print, QStringLiteral("カードを いんさつ、コントロール ピー"));
+        QAction* preview
+            = m_contextMenu->addAction(QStringLiteral("印刷プレビュー…"), this, &MainWindow::previewCards);
+        setSpokenName(*preview, QStringLiteral("いんさつ プレビュー"));
+        buildSizeMenu();
     }
-    m_contextMenu->popup(event->globalPos());
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        m_contextMenu->popup(event->globalPos());
+    } else {
+        // Opened by a key (the Menu key, Shift+F10), the menu stands by the control
+        // with the keyboard, wherever the pointer is, and has the keyboard on its first
+        // item at once, so a screen reader hears the menu open and what is in it.
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != this)
+            focus = this;
+        m_contextMenu->popup(focus->mapToGlobal(focus->rect().center()));
+        m_contextMenu->setActiveAction(m_contextMenu->actions().constFirst());
+    }
     event->accept();
+}
+
+// Larger windows for a large monitor that the desktop does not scale: Qt takes the
+// scale as the program starts, so a choice applies from the next start, as the
+// menu says.
+void MainWindow::buildSizeMenu()
+{
+    QMenu* sizes = m_contextMenu->addMenu(QStringLiteral("まどの おおきさ（つぎに ひらく ときから）"));
+    sizes->setObjectName(QStringLiteral("Form1_sizeMenu"));
+    auto* group = new QActionGroup(sizes);
+    const int chosen = readSizeChoice();
+    for (int percent : kWindowSizes) {
+        QAction* item = sizes->addAction(
+            percent == 100 ? QStringLiteral("ふつう（100%）") : QStringLiteral("%1%").arg(percent));
+        item->setObjectName(QStringLiteral("Form1_size%1").arg(percent));
+        item->setCheckable(true);
+        item->setChecked(percent == chosen);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, percent] { chooseSize(percent); });
+    }
+}
+
+void MainWindow::chooseSize(int percent)
+{
+    QString error;
+    if (!writeSizeChoice(percent, error)) {
+        // The menu shows what is kept, not what could not be.
+        const int kept = readSizeChoice();
+        for (QAction* item : findChild<QMenu*>(QStringLiteral("Form1_sizeMenu"))->actions())
+            item->setChecked(item->objectName() == QStringLiteral("Form1_size%1").arg(kept));
+        m_desktop.reportFailure(this, QStringLiteral("まどの大きさを保存できません。\n%1").arg(error));
+        return;
+    }
+    m_desktop.announce(
+        *this, QStringLiteral("つぎに ひらく ときから、まどが %1% の おおきさに なるよ。").arg(percent));
 }
 
 void MainWindow::showHelp()
@@ -374,15 +463,14 @@ void MainWindow::showHelp()
         // Built once and hidden when closed: a window built anew at every F1 has
         // new palettes, and the style caches its drawn buttons by palette, so
         // each opening would leave pixmaps behind in the application's cache.
-        m_helpWindow = new HelpWindow(m_desktop);
-        connect(this, &QObject::destroyed, m_helpWindow, [window = m_helpWindow] { delete window; });
+        m_helpWindow = std::make_unique<HelpWindow>(m_desktop);
         // A teacher prints the cards from whichever window has the keyboard.
-        auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), m_helpWindow);
+        auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), m_helpWindow.get());
         connect(print, &QShortcut::activated, this, &MainWindow::printCards);
         // Zoomed, it grows or shrinks where it was put, by the same rules; one the
         // user has moved or resized keeps the place and size given it.
-        connect(m_helpWindow, &HelpWindow::zoomChanged, this, [this] {
-            if (m_helpWindow->isVisible() && m_helpWindow->frameGeometry() == m_helpPlace)
+        connect(m_helpWindow.get(), &HelpWindow::zoomChanged, this, [this] {
+            if (m_helpWindow->isVisible() && stillWherePlaced(m_helpWindow->frameGeometry(), m_helpPlace))
                 placeHelpWindow();
         });
         m_helpFrame = frameMarginsOf(*this);
@@ -406,7 +494,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // The help window was placed with its frame taken to be as this window's; once
     // the window manager has framed it, a frame of another size places it again, by
     // its own. Only then, so a window the user has moved stays where it was put.
-    if (watched == m_helpWindow && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    if (watched == m_helpWindow.get() && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         const QMargins frame = frameMarginsOf(*m_helpWindow);
         if (!frame.isNull()) {
             m_helpWindow->removeEventFilter(this);
@@ -452,7 +540,7 @@ void MainWindow::openOnceShown(bool help, bool printDialog)
 
 HelpWindow* MainWindow::helpWindow() const
 {
-    return m_helpWindow;
+    return m_helpWindow.get();
 }
 
 void MainWindow::printCards()
@@ -462,6 +550,15 @@ void MainWindow::printCards()
     if (!isEnabled())
         return;
     const QString reason = printCardsWithDialog(this);
+    if (!reason.isEmpty())
+        m_desktop.reportFailure(this, QStringLiteral("カードを印刷できません。\n%1").arg(reason));
+}
+
+void MainWindow::previewCards()
+{
+    if (!isEnabled())
+        return;
+    const QString reason = previewCardsWithDialog(this);
     if (!reason.isEmpty())
         m_desktop.reportFailure(this, QStringLiteral("カードを印刷できません。\n%1").arg(reason));
 }

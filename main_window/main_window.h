@@ -13,6 +13,7 @@
 #include <QRect>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -44,8 +45,10 @@ public:
     ~MainWindow() override;
 
     // Places the window where it always opens: its inner area at a fixed spot on
-    // the screen, as our layout table in main_window_layout.h gives it.
-    void moveToOpeningPlace();
+    // the screen, as our layout table in main_window_layout.h gives it. Where that
+    // would leave the window or its `frame`, as far as it is known before the window
+    // is shown, off the screen, it moves just enough.
+    void moveToOpeningPlace(const QMargins& frame = QMargins());
 
     // What the desktop entry's actions ask for: the help window, the print dialog,
     // or both, opened as soon as the event loop runs, with this window shown.
@@ -75,6 +78,11 @@ private:
     // the window; what they open is built when first used.
     void showHelp();
     void printCards();
+    void previewCards();
+    // F10 and Shift+F10 (or the Menu key): the keyboard's way to the menu bar and
+    // to the context menu, as on GNOME and KDE.
+    void enterMenuBar();
+    void openContextMenuByKeys();
 
     void buildCardPage(int tab);
     void showCardPictures(int tab);
@@ -86,6 +94,8 @@ private:
     void buildExtras();
     void noteResult(ResultCode code);
     void placeHelpWindow();
+    void buildSizeMenu();
+    void chooseSize(int percent);
 
     Desktop& m_desktop;
     TabControl* m_cardTabs = nullptr;
@@ -100,7 +110,8 @@ private:
     QPointer<AboutWindow> m_aboutWindow;
     WorkingFolder m_workingFolder;
     bool m_iconRequested = false;
-    QPointer<HelpWindow> m_helpWindow;
+    // A window of its own, not a child of this one, yet gone with it.
+    std::unique_ptr<HelpWindow> m_helpWindow;
     // The help window's frame, as last known or guessed.
     QMargins m_helpFrame;
     // Where the help window's frame was last put, to tell whether the user has

@@ -109,20 +109,21 @@ struct CommandLayout
     const char* caption;
     QPoint place;
     const char* toolTip;
+    const char* spokenName; // the caption as a screen reader says it
     const char* spoken; // the tool tip's words as a screen reader says them
 };
 
 inline constexpr CommandLayout kExitButton { "Command3", "終了", { 7920, 5880 }, "ソフトを終了する。",
-    "すうじみっけを おわるよ。" };
+    "おわり", "すうじみっけを おわるよ。" };
 inline constexpr CommandLayout kResetButton { "Command1", "戻る", { 7920, 6840 },
-    "初期の状態にリセットする。", "こたえを ぜんぶ けして、はじめから あそぶよ。" };
+    "初期の状態にリセットする。", "もどる", "こたえを ぜんぶ けして、はじめから あそぶよ。" };
 inline constexpr CommandLayout kSearchButton { "Tansaku", "探索", { 7920, 7800 },
-    "該当番号を探索し、上部に表示する。", "きめた かずを みつけて、おしえるよ。" };
+    "該当番号を探索し、上部に表示する。", "たんさく", "きめた かずを みつけて、おしえるよ。" };
 
 // What a screen reader says in kana and digits, a child of eight reads them, where
-// the window's own words have kanji: the captions 探索, 戻る and 終了 and the
-// window's title are the only kanji it hears. Each tool tip's words are said as a
-// control's description, in place of the tool tip.
+// the window's own words have kanji (a speech synthesiser says "a Chinese letter"
+// for each kanji). Each tool tip's words are said as a control's description, in
+// place of the tool tip.
 inline constexpr char kInfoSpoken[] = "バージョン じょうほう";
 inline constexpr char kTabsSpoken[] = "カード";
 inline constexpr char kTabToolTipSpoken[] = "いちから ごまでの カード。きめた かずが あるか みてね。";

@@ -11,12 +11,12 @@ namespace suujimikke::pictures {
 
 namespace {
 
-// Every GIF picture is also drawn at twice its size; on a screen with a device
-// pixel ratio above 1 that drawing keeps figures and lettering sharp while the
+// Every GIF picture is also drawn at twice its size; on a screen of a high enough
+// device pixel ratio that drawing keeps figures and lettering sharp while the
 // picture keeps its size in device-independent pixels.
 bool wantsDoubleSize()
 {
-    return qGuiApp && qGuiApp->devicePixelRatio() > 1;
+    return qGuiApp && drawingScale(qGuiApp->devicePixelRatio()) == 2;
 }
 
 // Decodes a built-in GIF once; later calls share the cached pixmap.
@@ -46,6 +46,11 @@ QPoint cursorHotspot(const QByteArray& cur)
 
 } // namespace
 
+int drawingScale(qreal ratio)
+{
+    return ratio >= 1.5 ? 2 : 1;
+}
+
 QPixmap numberPicture(int number)
 {
     if (number < 1 || number > kLargestNumber)
@@ -70,10 +75,12 @@ QPixmap nameBanner()
 
 QIcon windowIcon()
 {
-    // The 32-pixel icon alone: the larger drawings of the same pattern reach menus
-    // and switchers through the installed icon theme, and decoding them here would
-    // only cost memory.
-    return QIcon(QStringLiteral(":/pictures/window-icon.ico"));
+    // Every size a task bar or switcher may ask for, the drawing of that very size
+    // rather than the 32-pixel one enlarged. Each is read only when it is asked for.
+    QIcon icon(QStringLiteral(":/pictures/window-icon.ico"));
+    for (int size : { 16, 48, 64, 128, 256 })
+        icon.addFile(QStringLiteral(":/pictures/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 QCursor linkCursor()

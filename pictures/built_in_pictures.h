@@ -9,6 +9,11 @@
 
 namespace suujimikke::pictures {
 
+// Which drawing of a picture a screen of `ratio` device pixels to the pixel shows:
+// 2, the double-size one, from 1.5 up, where it is the nearer; else 1. Between the
+// two, the drawing chosen is resampled smoothly to the scale.
+int drawingScale(qreal ratio);
+
 // The picture of a number from 1 to 31; a null pixmap for any other number.
 QPixmap numberPicture(int number);
 QPixmap startingPicture();

@@ -1,5 +1,7 @@
 #include "pictures/picture_file.h"
 
+#include "pictures/built_in_pictures.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -274,6 +276,21 @@ PictureFile readPictureFile(const QString& path)
     } catch (const std::bad_alloc&) {
         return outOfMemory();
     }
+}
+
+PictureFile readResultPicture(const QString& path, qreal ratio)
+{
+    PictureFile natural = readPictureFile(path);
+    static const QString kGif = QStringLiteral(".gif");
+    if (natural.image.isNull() || pictures::drawingScale(ratio) != 2 || !path.endsWith(kGif))
+        return natural;
+    // A double-size drawing that is missing, unreadable or of another size (left
+    // over from a picture since replaced) leaves the picture at its natural size.
+    PictureFile doubled = readPictureFile(path.chopped(kGif.size()) + QStringLiteral("@2x") + kGif);
+    if (doubled.image.isNull() || doubled.image.size() != natural.image.size() * 2)
+        return natural;
+    doubled.image.setDevicePixelRatio(2);
+    return doubled;
 }
 
 } // namespace suujimikke

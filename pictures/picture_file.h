@@ -30,4 +30,11 @@ PictureFile readPictureFile(const QString& path);
 // past kLargestPictureSide, and checking the decoded image as well.
 PictureFile decodePicture(const QByteArray& bytes);
 
+// A result picture as a screen of `ratio` device pixels to the pixel shows it: the
+// file at `path`, or, where pictures::drawingScale() asks for the double-size
+// drawing, the file beside it named with "@2x" before ".gif", read as strictly, when
+// it is exactly twice the size of the first; its device pixel ratio is then 2. The
+// first file is read in any case: it is the picture, the other only its drawing.
+PictureFile readResultPicture(const QString& path, qreal ratio);
+
 } // namespace suujimikke

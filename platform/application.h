@@ -12,25 +12,28 @@ class Desktop;
 
 // Qt does not let an exception pass through its event loop, so one that an event
 // handler throws is caught where Qt delivers the event: a std::bad_alloc there, or
-// while the windows are built, says on standard error that memory ran out, shows
-// the desktop's report where memory still allows, and ends the program with status
-// 1 without tearing Qt down. Anything else passes on as before.
+// while the windows are built, ends the program through endForWantOfMemory(),
+// with the desktop's report shown where memory still allows. So does memory that
+// runs out in the window system, which Qt only tells of in its messages: then at
+// once, with no report. Anything else passes on as before.
 class Application final : public QApplication
 {
 public:
     Application(int& argc, char** argv);
+    ~Application() override;
 
     // Runs `windows` (building the windows and running the event loop) with
-    // `desktop` showing the report; returns what it returns.
+    // `desktop` showing the report; returns what it returns. Once the event loop
+    // has ended, the process ends within seconds, whatever the teardown waits for.
     int runWindows(Desktop& desktop, const std::function<int()>& windows);
 
     bool notify(QObject* receiver, QEvent* event) override;
-
-private:
-    [[noreturn]] void endForWantOfMemory();
-
-    Desktop* m_report = nullptr;
-    bool m_ending = false;
 };
+
+// Whether a message of Qt's says that the window system ran out of memory: a
+// thread that could not be started, an X connection closed for want of memory,
+// a shared image segment that could not be mapped. Such a failure leaves Qt in no
+// state to go on, or to show a report.
+bool windowSystemRanOutOfMemory(const QString& message);
 
 } // namespace suujimikke

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class QWidget;
 
 namespace suujimikke {
@@ -56,9 +58,11 @@ public:
     // program hears of it (GNOME Shell 43 and 48).
     virtual bool hidesWindowsUntold() = 0;
 
-    // Opens the address in a new browser window without waiting for the page.
-    // Returns false with a reason in `error` when no browser could be started.
-    virtual bool openAddress(const QUrl& address, QString& error) = 0;
+    // Opens the address in a new browser window without waiting for the page. When
+    // no browser could be started, calls `failed` with the reason: at once, or from
+    // the event loop once the desktop's opener has said so.
+    virtual void openAddress(const QUrl& address, const std::function<void(const QString& reason)>& failed)
+        = 0;
 
     // Tells the user that something failed; `parent` may be null.
     virtual void reportFailure(QWidget* parent, const QString& message) = 0;

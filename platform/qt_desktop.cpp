@@ -6,11 +6,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,6 +22,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace suujimikke {
 
@@ -184,20 +188,51 @@ bool QtDesktop::hidesWindowsUntold()
     return thisDesktopsTreatment().hiddenUntold;
 }
 
-bool QtDesktop::openAddress(const QUrl& address, QString& error)
+void QtDesktop::openAddress(const QUrl& address, const std::function<void(const QString&)>& failed)
 {
     if (!address.isValid()
         || (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))) {
-        error = QStringLiteral("アドレスが正しくありません: %1").arg(address.toString());
-        return false;
+        failed(QStringLiteral("アドレスが ただしく ないよ: %1").arg(address.toString()));
+        return;
     }
-    // Qt hands the address to xdg-open, else to a browser it finds (inside a Flatpak
-    // or Snap sandbox, to the desktop portal), as one argument, never to a shell.
-    if (!QDesktopServices::openUrl(address)) {
-        error = QStringLiteral("ブラウザを起動できませんでした。");
-        return false;
+    // The desktop's opener says whether a browser started only as it ends, which
+    // Qt's desktop services do not wait for: they report success once the opener
+    // runs. It is watched here instead, from the event loop. Where there is no
+    // opener, Qt finds a browser itself.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(address))
+            failed(QStringLiteral("ブラウザーを うごかせなかったよ。"));
+        return;
     }
-    return true;
+    // The address is one argument, never given to a shell; the browser is the
+    // user's and keeps nothing of ours open, not even a pipe.
+    auto* process = new QProcess(qApp);
+    process->setProgram(opener);
+    process->setArguments({ address.toString(QUrl::FullyEncoded) });
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(
+        process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            failed(QStringLiteral("ブラウザーを うごかせなかったよ（%1）。").arg(process->errorString()));
+            process->deleteLater();
+        });
+    QObject::connect(process, &QProcess::finished, process,
+        [process, failed, started](int status, QProcess::ExitStatus exit) {
+            // An opener that waits for the browser it started ends when the user
+            // closes it; what it says then is not about starting one.
+            constexpr qint64 kStartingMilliseconds = 30'000;
+            if ((exit != QProcess::NormalExit || status != 0) && started->elapsed() < kStartingMilliseconds)
+                failed(QStringLiteral("ブラウザーを うごかせなかったよ（xdg-open が %1 で おわったよ）。")
+                        .arg(status));
+            process->deleteLater();
+        });
+    process->start();
 }
 
 void QtDesktop::reportFailure(QWidget* parent, const QString& message)
@@ -206,6 +241,9 @@ void QtDesktop::reportFailure(QWidget* parent, const QString& message)
     QMessageBox box(
         QMessageBox::NoIcon, QStringLiteral("すうじみっけ"), message, QMessageBox::NoButton, parent);
     box.setIconPixmap(warningSign());
+    // A report quotes what came from outside (a file's or a folder's name, a
+    // system's error): never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     box.exec();
 }

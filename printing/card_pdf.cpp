@@ -1,7 +1,8 @@
 #include "printing/card_pdf.h"
 
 #include "core/decks.h"
-#include "printing/whole_file.h"
+#include "files/whole_file.h"
+#include "widgets/fonts.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -101,6 +102,14 @@ WriteFailure writeCardsPdf(
             return writeFailure(output.error());
         return {};
     });
+}
+
+WriteFailure missingJapaneseFace()
+{
+    if (gothicWritesJapanese())
+        return {};
+    return { QStringLiteral("日本語を書けるフォントがありません（fonts-ipafont-gothic を入れてください）。"),
+        QStringLiteral("no font that writes Japanese could be loaded; install fonts-ipafont-gothic") };
 }
 
 QPageSize defaultPaper()

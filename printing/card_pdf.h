@@ -1,8 +1,8 @@
 // The printed cards as a PDF file, written whole or not at all.
 #pragma once
 
+#include "files/write_failure.h"
 #include "printing/card_pages.h"
-#include "printing/write_failure.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +16,11 @@ namespace suujimikke {
 // that runs out throws std::bad_alloc, with the target as it was.
 WriteFailure writeCardsPdf(
     const QByteArray& fileName, const CardPrintChoices& choices, const SheetPainted& painted = {});
+
+// Why no cards can be printed, in both languages, where the gothic face cannot
+// write Japanese (gothicWritesJapanese()): every text but the figures would be
+// dots. Empty when it can.
+WriteFailure missingJapaneseFace();
 
 // The paper the cards are printed on when nobody chose: the default printer's
 // default paper when the cards are laid out for it (cardPapers(): A4, B5, B4, A3

@@ -1,11 +1,11 @@
 #include "printing/print_command.h"
 
 #include "core/decks.h"
+#include "files/quoted_name.h"
+#include "files/whole_file.h"
+#include "files/write_failure.h"
 #include "printing/card_pages.h"
 #include "printing/card_pdf.h"
-#include "printing/quoted_name.h"
-#include "printing/whole_file.h"
-#include "printing/write_failure.h"
 #include "startup/out_of_memory.h"
 
 #include <QCommandLineParser>
@@ -142,17 +142,60 @@ int qtWindowOptionAt(const QStringList& arguments, int i)
     return 0;
 }
 
-// The arguments without Qt's window options: with no window they mean nothing.
+// Whether `argument` is one of our options whose value follows it: that value may
+// begin with a dash as an option does, and is taken as the value all the same.
+bool valueFollows(const QString& argument)
+{
+    for (const char* name : { "print-cards", "cards", "paper", "per-sheet" }) {
+        if (argument == QLatin1String("--") + QLatin1String(name)
+            || argument == QLatin1String("-") + QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+// The arguments without Qt's window options: with no window they mean nothing. A
+// value of ours and whatever follows "--" are kept as they are.
 QStringList withoutQtWindowOptions(const QStringList& arguments)
 {
     QStringList left;
     for (int i = 0; i < arguments.size();) {
+        if (i > 0 && arguments[i] == QLatin1String("--")) {
+            left << arguments.mid(i);
+            break;
+        }
+        if (i > 0 && valueFollows(arguments[i]) && i + 1 < arguments.size()) {
+            left << arguments[i] << arguments[i + 1];
+            i += 2;
+            continue;
+        }
         const int taken = i > 0 ? qtWindowOptionAt(arguments, i) : 0;
         if (taken == 0)
             left << arguments[i];
         i += std::max(taken, 1);
     }
     return left;
+}
+
+// Whether the arguments hold a "--" that is not the value of an option of ours.
+bool endsOptions(const QStringList& arguments)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--"))
+            return true;
+        if (valueFollows(arguments[i]))
+            ++i;
+    }
+    return false;
+}
+
+// The arguments as typed, decoded as Qt decodes them.
+QStringList decoded(int argc, const char* const argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
 void print(std::FILE* stream, const QString& text)
@@ -221,13 +264,18 @@ int usageError(const QString& japanese, const QString& english)
     return 2;
 }
 
-int runUnguarded(const QStringList& arguments, int argc, const char* const argv[], bool outputClosed)
+int runUnguarded(int argc, const char* const argv[], unsigned closedAtStart)
 {
+    const bool outputClosed = (closedAtStart & (1u << STDOUT_FILENO)) != 0;
     QCommandLineParser parser;
     static_assert(kCardCount == 5, "the description says five cards");
     parser.setApplicationDescription(QStringLiteral(
         "すうじみっけ: 5 枚のカードで、思い浮かべた数を当てます。\n"
-        "Finds the number you have in mind with five cards. Without options it opens its window."));
+        "Finds the number you have in mind with five cards. Without options it opens its window.\n"
+        "ウィンドウの大きさは、ウィンドウの右クリックメニュー「まどの おおきさ」で選べます"
+        "（次の起動から。画面に入らないときは入る大きさ）。\n"
+        "The windows' size is chosen in the window's right-click menu, \"まどの おおきさ\", from the next "
+        "start; on a screen too small for it they are drawn smaller."));
     const Options options(parser);
     const QCommandLineOption& helpOption = options.help;
     const QCommandLineOption& versionOption = options.version;
@@ -241,14 +289,18 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
 
     // "-foo" is the option foo, as Qt's own window options are, not -f -o -o.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    if (!parser.parse(withoutQtWindowOptions(arguments))) {
-        const QStringList unknown = parser.unknownOptionNames();
+    const QStringList arguments = withoutQtWindowOptions(decoded(argc, argv));
+    if (!parser.parse(arguments)) {
+        QStringList unknown = parser.unknownOptionNames();
+        for (QString& name : unknown)
+            name = quotedName(name);
         if (!unknown.isEmpty()) {
             return usageError(QStringLiteral("「%1」というオプションはありません。")
                                   .arg(unknown.join(QStringLiteral("」「"))),
-                parser.errorText());
+                QStringLiteral("Unknown option '%1'.").arg(unknown.join(QStringLiteral("', '"))));
         }
-        return usageError(QStringLiteral("コマンドラインが正しくありません。"), parser.errorText());
+        return usageError(
+            QStringLiteral("コマンドラインが正しくありません。"), quotedName(parser.errorText()));
     }
     if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
         return printOutput(parser.helpText(), outputClosed);
@@ -258,16 +310,28 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
                                QCoreApplication::applicationName(), QCoreApplication::applicationVersion()),
             outputClosed);
     }
-    if (parser.isSet(options.openPrint) || parser.isSet(options.openHelp)) {
-        return usageError(QStringLiteral("--open-print-dialog と --open-help はウィンドウを開きます。"
-                                         "--print-cards などと一緒には使えません。"),
-            QStringLiteral("--open-print-dialog and --open-help open the window; they do not go with "
-                           "--print-cards and its options."));
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        const QString extra = parser.positionalArguments().join(QLatin1Char(' '));
+    // What follows "--" is no option: a stray word, as a name outside the options is.
+    if (!parser.positionalArguments().isEmpty() || endsOptions(arguments)) {
+        const QString extra = quotedName(parser.positionalArguments().isEmpty()
+                ? QStringLiteral("--")
+                : parser.positionalArguments().join(QLatin1Char(' ')));
         return usageError(QStringLiteral("余分な引数があります: %1").arg(extra),
             QStringLiteral("unexpected argument: %1").arg(extra));
+    }
+    if (parser.isSet(options.openPrint) || parser.isSet(options.openHelp)) {
+        const QString opening = parser.isSet(options.openPrint) ? QStringLiteral("--open-print-dialog")
+                                                                : QStringLiteral("--open-help");
+        QString other;
+        for (const QCommandLineOption* option :
+            { &printOption, &cardsOption, &dotOption, &inkOption, &greyOption, &paperOption, &perSheetOption,
+                &options.rulesPage, &options.answerKey, &options.noNotes }) {
+            if (other.isEmpty() && parser.isSet(*option))
+                other = QStringLiteral("--") + option->names().constFirst();
+        }
+        return usageError(
+            QStringLiteral("%1 はウィンドウを開きます。%2 と一緒には使えません。").arg(opening, other),
+            QStringLiteral("%1 opens the window; it does not go with %2, which prints without one.")
+                .arg(opening, other));
     }
     if (!parser.isSet(printOption)) {
         return usageError(
@@ -285,10 +349,10 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
     CardPrintChoices choices;
     choices.cardCount = singleDigit(parser.value(cardsOption));
     if (!IsDeckSize(choices.cardCount)) {
+        const QString given = quotedName(parser.value(cardsOption));
         return usageError(QStringLiteral("--cards は %1 のどれかです（「%2」）。")
-                              .arg(cardSets().join(QStringLiteral("、")), parser.value(cardsOption)),
-            QStringLiteral("--cards takes %1, not \"%2\".")
-                .arg(englishChoice(cardSets()), parser.value(cardsOption)));
+                              .arg(cardSets().join(QStringLiteral("、")), given),
+            QStringLiteral("--cards takes %1, not \"%2\".").arg(englishChoice(cardSets()), given));
     }
     choices.dotCards = parser.isSet(dotOption);
     choices.rulesPage = parser.isSet(options.rulesPage);
@@ -304,8 +368,9 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
         choices.colours = CardColours::Grey;
     const QString perSheet = parser.value(perSheetOption);
     if (perSheet != QLatin1String("1") && perSheet != QLatin1String("2") && perSheet != QLatin1String("4")) {
-        return usageError(QStringLiteral("--per-sheet は 1、2、4 のどれかです（「%1」）。").arg(perSheet),
-            QStringLiteral("--per-sheet takes 1, 2 or 4, not \"%1\".").arg(perSheet));
+        const QString given = quotedName(perSheet);
+        return usageError(QStringLiteral("--per-sheet は 1、2、4 のどれかです（「%1」）。").arg(given),
+            QStringLiteral("--per-sheet takes 1, 2 or 4, not \"%1\".").arg(given));
     }
     choices.cardsPerSheet = perSheet.toInt();
     if (parser.isSet(paperOption)) {
@@ -315,9 +380,10 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
             return paper.compare(paperName(id), Qt::CaseInsensitive) == 0;
         });
         if (named == papers.end()) {
+            const QString given = quotedName(paper);
             return usageError(
-                QStringLiteral("--paper は A4、B5、B4、A3、Letter のどれかです（「%1」）。").arg(paper),
-                QStringLiteral("--paper takes A4, B5, B4, A3 or Letter, not \"%1\".").arg(paper));
+                QStringLiteral("--paper は A4、B5、B4、A3、Letter のどれかです（「%1」）。").arg(given),
+                QStringLiteral("--paper takes A4, B5, B4, A3 or Letter, not \"%1\".").arg(given));
         }
         choices.paper = QPageSize(*named);
     } else {
@@ -332,16 +398,30 @@ int runUnguarded(const QStringList& arguments, int argc, const char* const argv[
         return usageError(QStringLiteral("--print-cards のファイル名が空です。"),
             QStringLiteral("--print-cards needs a file name, not an empty one."));
     }
+    // Most likely an option put where the name belongs; a file of that name is
+    // still reached by a path.
+    if (path.startsWith(QLatin1Char('-'))) {
+        return usageError(
+            QStringLiteral("--print-cards のファイル名「%1」は「-」で始まり、オプションのようです。"
+                           "その名前のファイルなら ./%1 と書きます。")
+                .arg(shown),
+            QStringLiteral("--print-cards takes a file name, and %1 begins with a dash as an option does; "
+                           "write ./%1 for a file of that name.")
+                .arg(shown));
+    }
     const std::optional<QByteArray> fileName = typedFileName(path, argc, argv);
     if (!fileName) {
         return usageError(QStringLiteral("ファイル名「%1」を、入力されたとおりに受け取れません。").arg(shown),
             QStringLiteral("the file name %1 cannot be taken byte for byte as typed.").arg(shown));
     }
-    // A standard output closed at start was given /dev/null in its place: the
+    // A standard stream closed at start was given /dev/null in its place: the
     // cards sent there would be lost without a word.
-    const WriteFailure failure = outputClosed && wholeFileDescriptor(*fileName) == STDOUT_FILENO
-        ? writeFailure(EBADF)
-        : writeCardsPdf(*fileName, choices);
+    const int descriptor = wholeFileDescriptor(*fileName);
+    const bool closed
+        = descriptor >= 0 && descriptor <= STDERR_FILENO && (closedAtStart & (1u << descriptor)) != 0;
+    WriteFailure failure = closed ? writeFailure(EBADF) : missingJapaneseFace();
+    if (!failure.failed())
+        failure = writeCardsPdf(*fileName, choices);
     if (failure.failed()) {
         print(stderr,
             QStringLiteral("suujimikke: カードを「%1」に書き込めません。%2\n"
@@ -358,10 +438,7 @@ bool asksForCommandLineAction(int argc, const char* const argv[])
 {
     // Anything but Qt's own window options and the window's own openings: ours,
     // or a mistake that the command line names, with or without a display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    arguments = withoutQtWindowOptions(arguments);
+    const QStringList arguments = withoutQtWindowOptions(decoded(argc, argv));
     const auto opensWindow = [](const QString& argument) {
         for (const QLatin1String name : { QLatin1String("open-print-dialog"), QLatin1String("open-help") }) {
             if (argument == QLatin1String("--") + name || argument == QLatin1String("-") + name)
@@ -377,17 +454,19 @@ WindowOpenings windowOpenings(const QStringList& arguments)
 {
     QCommandLineParser parser;
     const Options options(parser);
+    // One dash or two, as on the command line.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     // Whatever else the window is given, it does not look at.
     parser.parse(arguments);
     return { parser.isSet(options.openPrint), parser.isSet(options.openHelp) };
 }
 
-int runCommandLine(const QStringList& arguments, int argc, const char* const argv[], bool outputClosed)
+int runCommandLine(int argc, const char* const argv[], unsigned closedAtStart)
 {
     // Memory that cannot be had ends the program at once, with its message and
     // status 1. An existing file is as it was: it is replaced only by a whole new one.
     try {
-        return runUnguarded(arguments, argc, argv, outputClosed);
+        return runUnguarded(argc, argv, closedAtStart);
     } catch (const std::bad_alloc&) {
         endForWantOfMemory();
     }

@@ -25,8 +25,10 @@ WindowOpenings windowOpenings(const QStringList& arguments);
 // Does what the arguments ask and gives the exit status: 0 done, 1 the file, the
 // help or the version could not be written, 2 the command line is wrong. Messages
 // go to standard error, help and version to standard output; running out of memory
-// ends the program (status 1). `arguments` are as the application decoded them; `argv` as typed, for a file
-// name's exact bytes. `outputClosed`: the program was started with standard output closed.
-int runCommandLine(const QStringList& arguments, int argc, const char* const argv[], bool outputClosed);
+// ends the program (status 1). The arguments are read as typed, a file name's exact
+// bytes among them; the application is given none of them. `closedAtStart`: the
+// standard streams that were closed when the program started, a bit (1 << fd) for
+// each, which nothing is written through.
+int runCommandLine(int argc, const char* const argv[], unsigned closedAtStart);
 
 } // namespace suujimikke

@@ -1,11 +1,21 @@
 #include "startup/font_list.h"
 
+#include "startup/out_of_memory.h"
+
 #include <fontconfig/fontconfig.h>
 
+#include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace suujimikke {
@@ -22,9 +32,21 @@ const std::vector<std::string>& gothicCandidates()
     return candidates;
 }
 
+// Where no Japanese face can be had, a Latin one, so that at least the English
+// half of the report of it can be read.
+const std::vector<std::string>& latinCandidates()
+{
+    static const std::vector<std::string> candidates { "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" };
+    return candidates;
+}
+
 // The system's cache, which fc-cache keeps up to date whenever a font package is
 // installed: where it is valid for a folder, nothing is scanned.
 constexpr const char* kSystemCache = "/var/cache/fontconfig";
+
+// How long the system's own list may take to name a stand-in: reading it may
+// mean scanning every font folder whose cache is out of date.
+constexpr int kSystemListMilliseconds = 20000;
 
 std::string escaped(const std::string& text)
 {
@@ -90,6 +112,49 @@ bool fitsInXml(const std::string& text)
     return true;
 }
 
+// Whether fontconfig may use `folder` as a cache: missing (fontconfig makes it),
+// or a folder that holds regular files alone. A pipe or a device under the name
+// of a cache file would hold the program at its first read for ever.
+bool usableCacheFolder(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return errno == ENOENT;
+    bool usable = true;
+    const int fd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat status {};
+        if (fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) {
+            usable = false;
+            break;
+        }
+    }
+    closedir(dir);
+    return usable;
+}
+
+// Runs `work` with standard error on /dev/null: fontconfig writes lines of its
+// own there when a cache cannot be written, which costs a scan and nothing else.
+// Made before the application exists, with no other thread to write there.
+template<typename Work> auto inSilence(const Work& work)
+{
+    std::fflush(stderr);
+    const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0)
+        dup2(null, STDERR_FILENO);
+    if (null >= 0)
+        close(null);
+    auto result = work();
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    return result;
+}
+
 // A configuration made from `text`, with its fonts listed; null if it cannot be
 // parsed (a cache folder's name that is not UTF-8).
 FcConfig* parsed(const std::string& text)
@@ -98,11 +163,107 @@ FcConfig* parsed(const std::string& text)
     if (!config)
         return nullptr;
     if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text.c_str()), FcFalse)
-        || !FcConfigBuildFonts(config)) {
+        || !inSilence([config] { return FcConfigBuildFonts(config); })) {
         FcConfigDestroy(config);
         return nullptr;
     }
     return config;
+}
+
+// Whether the face in `file` writes Japanese, as fontconfig read it: a file
+// fontconfig cannot read (empty, cut short, not a font) lists no face at all, and
+// a Latin face covers no Japanese.
+bool writesJapanese(FcPattern* face)
+{
+    FcLangSet* languages = nullptr;
+    return FcPatternGetLangSet(face, FC_LANG, 0, &languages) == FcResultMatch
+        && FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+}
+
+bool listsJapaneseFace(FcConfig* config, const std::string& file)
+{
+    FcFontSet* set = FcConfigGetFonts(config, FcSetSystem);
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* listed = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &listed) == FcResultMatch
+            && file == reinterpret_cast<const char*>(listed) && writesJapanese(set->fonts[i]))
+            return true;
+    }
+    return false;
+}
+
+// Makes the list current, when it holds a face that writes Japanese if one is asked for.
+bool useFontList(
+    const std::vector<std::string>& files, const std::vector<std::string>& cacheFolders, bool japanese)
+{
+    for (const std::string& file : files) {
+        if (!fitsInXml(file))
+            return false;
+    }
+    std::vector<std::string> caches;
+    for (const std::string& folder : cacheFolders) {
+        if (!folder.empty() && usableCacheFolder(folder))
+            caches.push_back(folder);
+    }
+    FcConfig* config = parsed(fontConfiguration(files, caches));
+    const bool listed = config && (!japanese || (!files.empty() && listsJapaneseFace(config, files.front())));
+    // fontconfig says no more than that it could not read the face: where there
+    // is no room to read one, that is the reason, not the face.
+    if (!listed && !roomFor(kRoomToReadAFace))
+        endForWantOfMemory();
+    if (!listed) {
+        if (config)
+            FcConfigDestroy(config);
+        return false;
+    }
+    // fontconfig keeps its own reference; Qt's font database destroys the current
+    // configuration when it ends.
+    const bool made = FcConfigSetCurrent(config);
+    FcConfigDestroy(config);
+    return made;
+}
+
+// The system's stand-in, asked of a child process: the system's configuration
+// and caches are not ours to check, and reading them may open what never
+// answers (a pipe in place of a font or a configuration file). A child that takes
+// too long is given up, and no stand-in is had.
+std::string gothicFileFromSystemListInTime()
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return {};
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const std::string file = inSilence([] { return gothicFileFromSystemList(); });
+        const ssize_t written = write(ends[1], file.data(), file.size());
+        _exit(written == ssize_t(file.size()) ? 0 : 1);
+    }
+    close(ends[1]);
+    std::string file;
+    bool whole = false;
+    if (child > 0) {
+        char buffer[PATH_MAX];
+        pollfd ready { ends[0], POLLIN, 0 };
+        while (poll(&ready, 1, kSystemListMilliseconds) > 0) {
+            const ssize_t got = read(ends[0], buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                whole = got == 0;
+                break;
+            }
+            file.append(buffer, std::size_t(got));
+        }
+        if (!whole)
+            kill(child, SIGKILL);
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+        whole = whole && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    close(ends[0]);
+    return whole ? firstFontFile({ file }) : std::string();
 }
 
 } // namespace
@@ -131,10 +292,7 @@ std::string gothicFileFromSystemList()
         FcResult result = FcResultNoMatch;
         FcPattern* match = FcFontMatch(system, pattern, &result);
         FcChar8* path = nullptr;
-        FcLangSet* languages = nullptr;
-        if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch
-            && FcPatternGetLangSet(match, FC_LANG, 0, &languages) == FcResultMatch
-            && FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual)
+        if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && writesJapanese(match))
             file = firstFontFile({ reinterpret_cast<const char*>(path) });
         if (match)
             FcPatternDestroy(match);
@@ -202,29 +360,26 @@ std::string fontConfiguration(
 
 bool useOwnFontList()
 {
-    std::string gothic = firstFontFile(gothicCandidates());
-    if (gothic.empty())
-        gothic = gothicFileFromSystemList();
-    if (gothic.empty())
-        return false;
-    return useFontList(
-        { gothic }, { fontCacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")), kSystemCache });
+    const std::vector<std::string> caches {
+        fontCacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")), kSystemCache
+    };
+    for (const std::string& candidate : gothicCandidates()) {
+        const std::string file = firstFontFile({ candidate });
+        if (!file.empty() && useFontList({ file }, caches, true))
+            return true;
+    }
+    const std::string standIn = gothicFileFromSystemListInTime();
+    if (!standIn.empty() && useFontList({ standIn }, caches, true))
+        return true;
+    const std::string latin = firstFontFile(latinCandidates());
+    useFontList(
+        latin.empty() ? std::vector<std::string> {} : std::vector<std::string> { latin }, caches, false);
+    return false;
 }
 
 bool useFontList(const std::vector<std::string>& files, const std::vector<std::string>& cacheFolders)
 {
-    for (const std::string& file : files) {
-        if (!fitsInXml(file))
-            return false;
-    }
-    FcConfig* config = parsed(fontConfiguration(files, cacheFolders));
-    if (!config)
-        return false;
-    // fontconfig keeps its own reference; Qt's font database destroys the current
-    // configuration when it ends.
-    const bool made = FcConfigSetCurrent(config);
-    FcConfigDestroy(config);
-    return made;
+    return useFontList(files, cacheFolders, false);
 }
 
 } // namespace suujimikke

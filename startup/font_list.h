@@ -33,16 +33,19 @@ std::string fontConfiguration(
     const std::vector<std::string>& files, const std::vector<std::string>& cacheFolders);
 
 // Makes a font list of exactly `files` fontconfig's current configuration, with
-// `cacheFolders`; where none can be made or written, the files are scanned at each
-// start. Returns false when no list could be made.
+// `cacheFolders`: a folder that holds anything but regular files is left out, and
+// where none can be made or written, the files are scanned at each start, in
+// silence. Returns false when no list could be made.
 bool useFontList(const std::vector<std::string>& files, const std::vector<std::string>& cacheFolders);
 
 // Makes the private font list fontconfig's current configuration, for this process
 // alone: nothing is put into the environment, so a browser started from the about
 // window gets the user's fonts. Its cache is the user's (fontCacheFolder), then the
-// system's, which fc-cache keeps up to date and only root can write. Returns false,
-// and leaves fontconfig to its own configuration, when no Japanese gothic face can
-// be found.
+// system's, which fc-cache keeps up to date and only root can write. The face is
+// the first that fontconfig can read and that writes Japanese: IPA P Gothic, the
+// system's alternative, the stand-in of the system's own list. Returns false when
+// there is none: the list then holds a Latin face alone, where there is one, and
+// never leaves Qt to open the fonts the system lists.
 bool useOwnFontList();
 
 } // namespace suujimikke

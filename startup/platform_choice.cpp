@@ -7,11 +7,11 @@ namespace suujimikke {
 std::vector<std::string> applicationArguments(
     const std::vector<std::string>& arguments, bool commandLineAction, const Session& session)
 {
-    std::vector<std::string> result = arguments;
     if (commandLineAction) {
-        result.insert(result.end(), { "-platform", "offscreen" });
-        return result;
+        return { arguments.empty() ? std::string("suujimikke") : arguments.front(), "-platform",
+            "offscreen" };
     }
+    std::vector<std::string> result = arguments;
     const bool userChose = !session.qpaPlatform.empty()
         || std::find(
                arguments.begin() + std::min<std::size_t>(1, arguments.size()), arguments.end(), "-platform")

@@ -19,7 +19,9 @@ struct Session
 // The arguments to create the application with: `arguments` (the program's name
 // first) with a platform added where the program chooses one.
 // - A command-line action (printing to a file, help, version) shows no window:
-//   "-platform offscreen" goes last, so it wins over any other.
+//   the program's name and "-platform offscreen" alone. The command line reads
+//   the arguments itself, and none of them is Qt's to take, not even one that
+//   looks like Qt's own where a value of ours belongs (--print-cards -reverse).
 // - In a Wayland session, "-platform xcb;wayland" goes first: XWayland, where our
 //   windows can be placed and kept above, then Wayland itself. A platform the user
 //   chose (QT_QPA_PLATFORM or -platform) is left alone.

@@ -2,11 +2,14 @@
 // N-th text that our code draws into a rectangle (QPainter::drawText, as the
 // printed cards draw their captions) throws std::bad_alloc, as if memory had run
 // out just there. N is SUUJIMIKKE_FAIL_AT_TEXT; without it every text is drawn.
+// With SUUJIMIKKE_FAIL_IN_THREAD set, memory runs out in a thread that the text
+// starts instead, as in a library's own thread, where nothing of ours can catch it.
 // In a process of the tests, failAtNextText() counts from now instead.
 #include <QPainter>
 
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include <dlfcn.h>
 
@@ -17,6 +20,8 @@ long g_left = [] {
     return at ? std::atol(at) : 0L;
 }();
 
+const bool g_inThread = std::getenv("SUUJIMIKKE_FAIL_IN_THREAD") != nullptr;
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) void failAtNextText(long count)
@@ -26,8 +31,11 @@ extern "C" __attribute__((visibility("default"))) void failAtNextText(long count
 
 void QPainter::drawText(const QRectF& rectangle, int flags, const QString& text, QRectF* bounds)
 {
-    if (g_left > 0 && --g_left == 0)
+    if (g_left > 0 && --g_left == 0) {
+        if (g_inThread)
+            std::thread([] { throw std::bad_alloc(); }).join();
         throw std::bad_alloc();
+    }
     // Qt's own, called as the ABI calls a member function: the object first.
     using DrawText = void (*)(QPainter*, const QRectF&, int, const QString&, QRectF*);
     static const auto real

@@ -35,12 +35,11 @@ public:
         return headsItself;
     }
     bool hidesWindowsUntold() override { return treatment().hiddenUntold; }
-    bool openAddress(const QUrl& address, QString& error) override
+    void openAddress(const QUrl& address, const std::function<void(const QString&)>& failed) override
     {
         opened << address;
         if (!browserWorks)
-            error = QStringLiteral("no browser in this test");
-        return browserWorks;
+            failed(QStringLiteral("no browser in this test"));
     }
     void reportFailure(QWidget*, const QString& message) override { failures << message; }
     void announce(QWidget& window, const QString& words) override

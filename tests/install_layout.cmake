@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and checks what a desktop and a terminal
 # need to find: the command in the games folder, a launcher that starts the program
-# in the folder of its 33 result pictures, the program itself out of the command
+# in the folder of its 33 result pictures (at two sizes), the program itself out of the command
 # path and without a run path, the desktop entry, the icons, the metainfo and the
 # manual page, each valid by its own tools, and an install that writes nothing into
 # the build tree. The Debian package is checked by scripts/check-package.sh.
@@ -72,10 +72,12 @@ set(expected
     share/applications/${id}.desktop
     share/metainfo/${id}.metainfo.xml
     share/man/man6/suujimikke.6
-    share/suujimikke/data/number-d-100.gif
-    share/suujimikke/data/number-d-101.gif)
+    share/icons/hicolor/scalable/apps/${id}.svg)
+foreach(code 100 101)
+    list(APPEND expected share/suujimikke/data/number-d-${code}.gif share/suujimikke/data/number-d-${code}@2x.gif)
+endforeach()
 foreach(n RANGE 1 31)
-    list(APPEND expected share/suujimikke/data/number-d-${n}.gif)
+    list(APPEND expected share/suujimikke/data/number-d-${n}.gif share/suujimikke/data/number-d-${n}@2x.gif)
 endforeach()
 foreach(size 16 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${id}.png)
@@ -87,8 +89,9 @@ foreach(path IN LISTS expected)
 endforeach()
 file(GLOB pictures "${PREFIX}/share/suujimikke/data/*")
 list(LENGTH pictures picture_count)
-if(NOT picture_count EQUAL 33)
-    message(FATAL_ERROR "the data directory holds ${picture_count} files, not 33")
+# The 33 result pictures, each at natural and double size.
+if(NOT picture_count EQUAL 66)
+    message(FATAL_ERROR "the data directory holds ${picture_count} files, not 66")
 endif()
 # Started from the command path, the program itself would find no pictures.
 if(EXISTS "${PREFIX}/bin")

@@ -1,14 +1,20 @@
 #!/bin/sh
-# Run by orca.sh inside with-orca: keys to the program, and what Orca said after them.
+# Run by orca.sh inside with-orca: keys to the program, and what Orca said after them:
+# the trick played by the keys, the commands' names in kana, F10 and the context menu,
+# the help's caret, the about window's link and the print dialog's file name.
 # Every wait is for the words expected, with a deadline (`said --until`), never for a
 # quiet moment, which a busy machine reaches before Orca has spoken. One line a
 # check; 1 when one fails.
 set -u
 program=$1
 failures=0
-"$program" >/dev/null 2>&1 &
+# The desktop's opener finds no browser here, as on a machine without one.
+no_browser=$(mktemp -d)
+printf '#!/bin/sh\nexit 3\n' >"$no_browser/xdg-open"
+chmod +x "$no_browser/xdg-open"
+PATH="$no_browser:$PATH" "$program" >/dev/null 2>&1 &
 pid=$!
-trap 'kill $pid 2>/dev/null' EXIT
+trap 'kill $pid 2>/dev/null; rm -rf "$no_browser"' EXIT
 
 # Keys, then the words Orca must say after them; fails when they never come.
 # One key at a time, each once Orca has spoken after the one before (its echo,
@@ -64,8 +70,69 @@ step "いち answered ある" "いちの カードに ある" Tab Tab Tab Left T
 step "さん answered ない" "さんの カードに ない" Tab Right Right Tab Tab Tab Tab Right space
 step "よん answered ない" "よんの カードに ない" Tab Right Tab Tab Tab Tab Right space
 step "ご answered ある" "ごの カードに ある" Tab Right Tab Tab Tab Tab space
-step "the number found is spoken as digits: 1 + 2 + 16" "19" Tab Tab Tab space
+step "the number found is said as a sentence: 1 + 2 + 16" "みつけた かずは 19 だよ。" Tab Tab Tab space
 step "a reset says the answers were cleared" "こたえを ぜんぶ けしたよ" shift+Tab space
+
+# The commands by their names in kana: a speech synthesiser says "a Chinese letter"
+# for each kanji of their captions.
+step "the search command is named in kana" "たんさく" Tab
+step "the exit command is named in kana" "おわり" Tab
+step "the reset command is named in kana" "もどる" shift+Tab shift+Tab
+
+# F10 to the menu bar, Shift+F10 and the Menu key to the context menu; Esc back.
+step "F10 reaches the menu bar" "バージョン じょうほう" F10
+step "Esc leaves the menu bar" "もどる" Escape
+step "Shift+F10 opens the context menu on its first item" "あそびかたと たねあかし" shift+F10
+step "Esc closes the context menu, the keyboard where it was" "たんさく" Escape Tab
+step "the Menu key opens the context menu on its first item" "あそびかたと たねあかし" Menu
+# A menu is a window of its own on the root, beside the framed windows.
+menu_shown() { xwininfo -root -children | grep -qF '"suujimikke": ("suujimikke" "suujimikke")'; }
+xdotool key Escape
+i=0
+while menu_shown && [ $i -lt 100 ]; do
+    i=$((i + 1))
+    sleep 0.1
+done
+if menu_shown; then
+    echo "FAILED: Esc closes it too"
+    failures=$((failures + 1))
+else
+    echo "ok: Esc closes it too"
+fi
+
+# The help's caret: each Right says the next letter of the rules' heading.
+step "F1 opens the help" "あそびかたと たねあかし" F1
+step "Right says the next letter" "そ" Right
+step "and Right again the one after it" "び" Right
+step "Esc closes the help, back to the main window" "すうじみっけ フレーム" Escape
+
+# The about window's link by the keyboard; no browser starts, and that is said.
+step "F10 and Enter open the about window on OK" "OK" F10 Return
+step "Tab reaches the link" "ホームページ" Tab
+step "Enter on the link says in kana that no browser started" "ホームページを ひらけなかったよ" Return
+step "the message closes by Enter, back on the link" "ホームページ" Return
+step "Enter on OK closes the about window" "すうじみっけ フレーム" Tab Return
+
+# The print dialog by the keys: to the file's name, then a word at its start, which
+# Qt's own text interface never answered; Esc still closes the dialog.
+step "Ctrl+P opens the print dialog" "カードを印刷" ctrl+p
+found=no
+for i in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    said --mark
+    xdotool key Tab
+    if said --until ".pdf" 3 >/dev/null; then
+        found=yes
+        break
+    fi
+done
+if [ $found = yes ]; then
+    echo "ok: Tab reaches the file's name"
+    step "Home and Ctrl+Right in the file's name are read" "pdf" Home ctrl+Right ctrl+Right End
+else
+    echo "FAILED: Tab never reached the file's name"
+    failures=$((failures + 1))
+fi
+step "Esc closes the print dialog, back to the cards" "の カード:" Escape
 kill $pid 2>/dev/null
 echo "$failures checks failed"
 [ $failures -eq 0 ]

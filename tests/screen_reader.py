@@ -4,14 +4,18 @@ Run by screen_reader.sh inside a private X server and session bus: starts the pr
 checks that every name and description it says is in kana and digits, that the answer
 pairs are radio buttons and that a search's and a reset's outcome are told; opens the
 help window with F1, turns to the secret's page through its button's action, and checks
-the window's and the text's roles, the text as read, tables included, and every text
-query; opens the about window and checks that it is a dialog that says all it shows.
-Prints one line a check and ends with 0 when all hold, 1 otherwise.
+the window's and the text's roles, the text as read, tables included, every text query,
+and that its caret and change events carry the offsets of that text; opens the about
+window and checks that it is a dialog that says all it shows once, with a link that a
+failing browser reports in kana; opens the print dialog with Ctrl+P and asks every text
+of every page every query, each with a deadline. Prints one line a check and ends with
+0 when all hold, 1 otherwise.
 """
 import os
 import re
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -62,17 +66,16 @@ def keycode(name):
     return found.group(1) if found else None
 
 
-# The only kanji a child hears: the three commands' captions.
+# A speech synthesiser says "a Chinese letter" for each kanji: a child hears none.
 KANJI = re.compile("[\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff]")
-KANJI_ALLOWED = {"探索", "戻る", "終了"}
 
 
 def spoken_kanji(root):
-    """Every name and description under root that has a kanji, but for the captions allowed."""
+    """Every name and description under root that has a kanji."""
     found = []
     for a in [root] + list(pyatspi.findAllDescendants(root, lambda a: True)):
         for kind, said in (("name", a.name), ("description", a.description)):
-            if said and KANJI.search(said) and not (kind == "name" and said in KANJI_ALLOWED):
+            if said and KANJI.search(said):
                 found.append("%s %s: %s" % (a.getRoleName(), kind, said))
     return found
 
@@ -123,10 +126,10 @@ def main_window_checks(main):
     press(absent)
     check("ない then takes the check from ある",
           soon(lambda: True if checked(absent) and not checked(present) else None, 5) is not None)
-    search = descendant(main, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "探索")
-    reset = descendant(main, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "戻る")
+    search = descendant(main, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "たんさく")
+    reset = descendant(main, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "もどる")
     if search is None or reset is None:
-        check("the commands 探索 and 戻る are push buttons", False)
+        check("the commands たんさく and もどる are push buttons, named in kana", False)
         return
     press(search)
     check("a search that finds nothing is told with the cards still unanswered",
@@ -136,7 +139,7 @@ def main_window_checks(main):
         press(pairs[card][answer])
     soon(lambda: True if checked(pairs["ご"][0]) else None, 5)
     press(search)
-    check("the number found is told as digits: 21", soon(lambda: told(main, "21"), 5) is not None)
+    check("the number found is told as a sentence", soon(lambda: told(main, "みつけた かずは 21 だよ。"), 5) is not None)
     press(reset)
     check("a reset is told", soon(lambda: told(main, "こたえを ぜんぶ けしたよ。"), 5) is not None)
     check("the reset releases the answers",
@@ -156,12 +159,39 @@ def about_window_checks(app, main):
     if dialog is None:
         return
     check("the dialog is named by its title", dialog.name == "バージョン じょうほう", dialog.name)
-    said = " ".join(a.name for a in pyatspi.findAllDescendants(dialog, lambda a: a.name))
+    named = [a.name for a in pyatspi.findAllDescendants(dialog, lambda a: a.name)]
+    said = " ".join(named)
     for what, words in (("name", "すうじみっけ"), ("version", "1.03"), ("copyright", "コピーライト 2026"),
                         ("link", "https://suujimikke.example.jp/")):
         check("the dialog says its " + what, words in said, said)
+    for words in ("1.03", "コピーライト", "https://"):
+        check("the dialog says %s once" % words, said.count(words) == 1, said)
     kanji = spoken_kanji(dialog)
     check("every name and description in the dialog is in kana and digits", not kanji, "; ".join(kanji[:8]))
+    focusable = [a for a in pyatspi.findAllDescendants(dialog, lambda a: a.getState().contains(pyatspi.STATE_FOCUSABLE))]
+    check("only OK and the link take the keyboard", sorted(a.getRoleName() for a in focusable) == ["link", "push button"],
+          str([(a.name, a.getRoleName()) for a in focusable]))
+    link = descendant(dialog, lambda a: a.getRole() == pyatspi.ROLE_LINK)
+    if link is None:
+        check("the home page is a link", False)
+        return
+    # The opener on this desktop's path says no browser started: the program says so.
+    press(link)
+    report = soon(lambda: descendant(app, lambda a: a.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)
+                                     and a.name != dialog.name), 10)
+    check("a browser that did not start is reported", report is not None)
+    if report is not None:
+        words = " ".join(a.name for a in [report] + list(pyatspi.findAllDescendants(report, lambda a: a.name)))
+        check("the report says so in kana", "ホームページを ひらけなかったよ" in words and not spoken_kanji(report),
+              words)
+        ok = descendant(report, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+        if ok is not None:
+            press(ok)
+    ok = descendant(dialog, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "OK")
+    if ok is not None:
+        press(ok)
+    check("the about window closes", soon(lambda: True if descendant(
+        app, lambda a: a.getRole() == pyatspi.ROLE_DIALOG) is None else None, 10) is not None)
 
 
 def in_time(call, seconds=5):
@@ -189,7 +219,7 @@ def text_queries(document, page):
     """Every kind of text query a screen reader asks as the caret moves, at the first,
     second and last character, the end and outside the text: each must answer at
     once, with a piece of the text. Stops at the first that hangs."""
-    text = document.queryText()
+    text = in_time(document.queryText)
     length = text.characterCount
     whole = text.getText(0, -1)
     boundaries = [(name, getattr(pyatspi, "TEXT_BOUNDARY_" + name)) for name in
@@ -212,7 +242,89 @@ def text_queries(document, page):
     return True
 
 
-environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+def every_text_answers(root, window):
+    """Every text under root, shown or on a page not shown, asked every query."""
+    texts = in_time(lambda: [a for a in pyatspi.findAllDescendants(root, lambda a: True)
+                             if "Text" in pyatspi.listInterfaces(a)], 20)
+    answering = True
+    for a in texts:
+        answering = answering and text_queries(a, "%s: %s %r" % (window, a.getRoleName(), a.name))
+    return texts, answering
+
+
+# Caret and text events, as Orca hears them.
+events = []
+
+
+def heard_text_event(event):
+    events.append((event.type, event.source, event.detail1, event.detail2))
+
+
+pyatspi.Registry.registerEventListener(heard_text_event, "object:text-caret-moved", "object:text-changed")
+
+
+def is_help(source):
+    return source is not None and source.getRole() == pyatspi.ROLE_DOCUMENT_FRAME
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", name], check=False, timeout=10)
+
+
+def caret_events(document):
+    """Right pressed in the help text: each press moves the caret a screen reader is
+    told of, forward, to where the text interface says it is."""
+    text = document.queryText()
+    document.queryComponent().grabFocus()
+    text.setCaretOffset(0)
+    soon(lambda: True if text.caretOffset == 0 else None, 5)
+    del events[:]
+    offsets = []
+    for _ in range(12):
+        key("Right")
+        moved = soon(lambda: next((e[2] for e in events if e[0] == "object:text-caret-moved" and is_help(e[1])),
+                                  None), 5)
+        del events[:]
+        offsets.append((moved, text.caretOffset))
+    check("every Right moves the help's caret forward, told where the text says it is",
+          all(moved is not None and moved == caret for moved, caret in offsets)
+          and all(b[1] > a[1] for a, b in zip(offsets, offsets[1:])), str(offsets))
+    # A zoom changes no word: the caret stays where it was, and a change told, if
+    # any, is one of the text the interface reports.
+    caret = text.caretOffset
+    del events[:]
+    key("ctrl+plus")
+    soon(lambda: True if any(is_help(e[1]) for e in events) else None, 5)
+    told_changes = [e for e in events if e[0].startswith("object:text-changed") and is_help(e[1])]
+    check("a zoom leaves the help's caret where it was, and tells no other text",
+          text.caretOffset == caret and all(e[3] == text.characterCount for e in told_changes),
+          "%d, then %d; %r" % (caret, text.caretOffset, told_changes))
+    key("ctrl+0")
+
+
+def print_dialog_checks(app):
+    """Ctrl+P to the main window: every text of the print dialog answers every query."""
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^すうじみっけ$",
+                    "windowfocus", "--sync", "key", "ctrl+p"], check=False, timeout=10)
+    dialog = soon(lambda: descendant(app, lambda a: a.getRole() == pyatspi.ROLE_DIALOG
+                                     and a.getState().contains(pyatspi.STATE_SHOWING)), 20)
+    check("Ctrl+P opens the print dialog", dialog is not None)
+    if dialog is None:
+        return
+    texts, answering = every_text_answers(dialog, "the print dialog")
+    check("the print dialog has its fields' texts: file, pages, copies", len(texts) >= 3,
+          str([(a.getRoleName(), a.name) for a in texts]))
+    if answering:
+        key("Escape")
+
+
+# The desktop's opener of this session finds no browser, as on a machine without one.
+no_browser = tempfile.mkdtemp()
+with open(os.path.join(no_browser, "xdg-open"), "w") as opener:
+    opener.write("#!/bin/sh\nexit 3\n")
+os.chmod(os.path.join(no_browser, "xdg-open"), 0o755)
+environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   PATH=no_browser + ":" + os.environ.get("PATH", "/usr/bin:/bin"))
 process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
     app = soon(application)
@@ -247,11 +359,19 @@ try:
             rules = document.queryText().getText(0, -1)
             check("the rules are read", "あそびかた" in rules and "いちばん ちいさい かず" not in rules, rules[:80])
             answering = text_queries(document, "the rules")
+            if answering:
+                caret_events(document)
         # A program that hangs answers nothing more.
         if answering:
+            del events[:]
             secret.queryAction().doAction(0)
             text = soon(lambda: (lambda t: t if "たねあかし" in t else None)(document.queryText().getText(0, -1)))
             check("the button turns to the secret's page", text is not None)
+            inserted = soon(lambda: next((e for e in events if e[0] == "object:text-changed:insert"
+                                          and is_help(e[1])), None), 5)
+            length = document.queryText().characterCount
+            check("the new page is told in the length of the text read",
+                  inserted is not None and inserted[2] == 0 and inserted[3] == length, "%r of %d" % (inserted, length))
             text = text or ""
             check("no marks between the cells", all(mark not in text for mark in "\ufdd0\ufdd1\u2029"),
                   repr(text[:120]))
@@ -260,6 +380,7 @@ try:
             text_queries(document, "the secret")
     if main is not None:
         about_window_checks(app, main)
+        print_dialog_checks(app)
 finally:
     process.terminate()
     process.wait(5)

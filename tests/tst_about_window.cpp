@@ -87,7 +87,7 @@ private slots:
     void everyCloseEnablesMainWindowFirst();
     void escapeLeavesItOpen_data();
     void escapeLeavesItOpen();
-    void keyboardNeverReachesTheLink();
+    void keyboardReachesOKAndTheLink();
 
     void linkColourFollowsThePointer_data();
     void linkColourFollowsThePointer();
@@ -342,9 +342,7 @@ void TestAboutWindow::everyCloseEnablesMainWindowFirst_data()
 
     QTest::addRow("OK clicked") << "click OK" << 0 << "";
     QTest::addRow("Return on OK") << "key" << int(Qt::Key_Return) << "Command1";
-    QTest::addRow("Return on the panel") << "key" << int(Qt::Key_Return) << "Picture1";
-    QTest::addRow("Enter on the banner") << "key" << int(Qt::Key_Enter) << "Picture2";
-    QTest::addRow("Return on the emblem") << "key" << int(Qt::Key_Return) << "Picture3";
+    QTest::addRow("keypad Enter on OK") << "key" << int(Qt::Key_Enter) << "Command1";
     QTest::addRow("close box") << "close box" << 0 << "";
     QTest::addRow("its own close box") << "own close box" << 0 << "";
     QTest::addRow("close()") << "close" << 0 << "";
@@ -392,7 +390,7 @@ void TestAboutWindow::escapeLeavesItOpen_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addRow("on OK") << "Command1";
-    QTest::addRow("on the panel") << "Picture1";
+    QTest::addRow("on the link") << "Label1";
 }
 
 void TestAboutWindow::escapeLeavesItOpen()
@@ -409,20 +407,39 @@ void TestAboutWindow::escapeLeavesItOpen()
     QVERIFY(!m_window->isEnabled());
 }
 
-void TestAboutWindow::keyboardNeverReachesTheLink()
+void TestAboutWindow::keyboardReachesOKAndTheLink()
 {
     AboutWindow* about = openAbout();
     QVERIFY(about);
-    // Focus starts on the first control of the focus order we give, and Tab
-    // goes round the ones that take focus; the labels and the frame are never among them.
-    QCOMPARE(QApplication::focusWidget(), control(about, QStringLiteral("Picture1")));
+    // Focus starts on OK, so Enter closes the window as it opens, and Tab goes to
+    // the link and back; the pictures, labels and the frame are never among them,
+    // so nothing is read twice.
+    QCOMPARE(QApplication::focusWidget(), control(about, QStringLiteral("Command1")));
     QStringList visited;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, (QStringList { "Command1", "Picture2", "Picture3", "Picture1" }));
-    QCOMPARE(control(about, QStringLiteral("Label1"))->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(visited, (QStringList { "Label1", "Command1", "Label1" }));
+    for (const char* name : { "Picture1", "Picture2", "Picture3", "Label2", "Label3", "Frame1" })
+        QCOMPARE(control(about, QLatin1String(name))->focusPolicy(), Qt::NoFocus);
+
+    // The link is one to a screen reader, which presses it as Enter and Space do,
+    // and it shows that it has the keyboard.
+    QAccessibleInterface* link
+        = QAccessible::queryAccessibleInterface(control(about, QStringLiteral("Label1")));
+    QCOMPARE(link->role(), QAccessible::Link);
+    QVERIFY(link->text(QAccessible::Name).contains(QStringLiteral("https://")));
+    const QImage focused = control(about, QStringLiteral("Label1"))->grab().toImage();
+    control(about, QStringLiteral("Command1"))->setFocus();
+    QVERIFY(control(about, QStringLiteral("Label1"))->grab().toImage() != focused);
+    control(about, QStringLiteral("Label1"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    const QUrl address(QStringLiteral("https://suujimikke.example.jp/"));
+    QCOMPARE(m_desktop->opened, (QList<QUrl> { address, address, address }));
+    QVERIFY(about->isVisible());
 }
 
 // Each row moves the pointer over a list of points, "control:x,y" inside that control.
@@ -492,6 +509,8 @@ void TestAboutWindow::failingBrowserIsReportedAndNothingEnds()
     clickOn(about, QStringLiteral("Label1"), QPoint(100, 8));
     QCOMPARE(m_desktop->opened.size(), 1);
     QCOMPARE(m_desktop->failures.size(), 1);
+    // Said first in kana, for a child, then the reason for a grown-up.
+    QVERIFY(m_desktop->failures.first().startsWith(QStringLiteral("ホームページを ひらけなかったよ。")));
     QVERIFY(m_desktop->failures.first().contains(address));
     QVERIFY(m_desktop->failures.first().contains(QStringLiteral("no browser in this test")));
     flushDeletes();
@@ -664,7 +683,7 @@ void TestAboutWindow::headsItselfWhereTheDesktopLeavesItTheTitleBar()
         while (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(about))
             widget = widget->nextInFocusChain();
     } while (widget != start && order.size() < 10);
-    QCOMPARE(order, (QStringList { "Picture1", "Command1", "Picture2", "Picture3" }));
+    QCOMPARE(order, (QStringList { "Command1", "Label1" }));
 }
 
 // Where the desktop minimises a window without a word (Wayland), the main window

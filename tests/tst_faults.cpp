@@ -1,24 +1,32 @@
 // Long runs and the working directory: what thousands of searches and hundreds of
-// about windows leave behind, and that the program writes nothing.
+// about windows leave behind, and that the program writes nothing; outside text
+// in a message box shown as it is, never as markup.
 #include "address_sanitizer.h"
 #include "main_window_fixture.h"
 
 #include "about_window/about_window.h"
 #include "help_window/help_window.h"
 #include "main_window/main_window.h"
+#include "platform/qt_desktop.h"
+#include "printing/print_dialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
+#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -85,6 +93,8 @@ private slots:
     void writesNothing();
     void workingFolderMadeAgainIsFound();
     void movedWorkingFolderIsFollowed();
+    void outsideTextInBoxesIsPlain_data();
+    void outsideTextInBoxesIsPlain();
 
 private:
     void openAndCloseAbout();
@@ -247,6 +257,84 @@ void TestFaults::movedWorkingFolderIsFollowed()
     QCOMPARE(m_desktop->failures, QStringList());
     QVERIFY(!one.isNull());
     QCOMPARE(shown, one);
+}
+
+void TestFaults::outsideTextInBoxesIsPlain_data()
+{
+    QTest::addColumn<bool>("printDialog");
+    QTest::addColumn<QString>("target"); // in the folder named with markup
+    QTest::addRow("the desktop's report") << false << QString();
+    QTest::addRow("the print dialog's refusal of a folder") << true << QString();
+    QTest::addRow("Qt's question of a file that is there") << true << "cards.pdf";
+}
+
+// A folder named with markup, in the report or in the print dialog's refusal of
+// it: the box shows the name's characters, never a large red line of its own.
+void TestFaults::outsideTextInBoxesIsPlain()
+{
+    QFETCH(bool, printDialog);
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = QStringLiteral("<font color=red size=7>DONE: printed OK<br>");
+    QVERIFY(QDir(dir.path()).mkdir(name));
+    const QString folder = dir.filePath(name);
+    const QString chosen = target.isEmpty() ? folder : folder + QLatin1Char('/') + target;
+    if (!target.isEmpty()) {
+        QFile there(chosen);
+        QVERIFY(there.open(QIODevice::WriteOnly));
+    }
+
+    int stage = 0;
+    int ticks = 0;
+    QMessageBox* box = nullptr;
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (++ticks > 500) {
+            dialog->reject();
+            return;
+        }
+        if ((box = qobject_cast<QMessageBox*>(dialog))) {
+            format = box->textFormat();
+            text = box->text();
+            stage = 2;
+            // No, where it is a question.
+            box->reject();
+        } else if (stage == 0) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            const int file = printers ? printers->findText(QStringLiteral("PDF"), Qt::MatchContains) : -1;
+            if (file < 0) {
+                dialog->reject();
+                return;
+            }
+            printers->setCurrentIndex(file);
+            dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(chosen);
+            stage = 1;
+            QPushButton* print = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            QTimer::singleShot(0, print, [print] { QTest::mouseClick(print, Qt::LeftButton); });
+        } else if (stage == 2) {
+            dialog->reject();
+        }
+    });
+    timer.start();
+    if (printDialog) {
+        suujimikke::printCardsWithDialog(m_window.get());
+        if (stage == 0)
+            QSKIP("the print dialog offers no PDF file here");
+    } else {
+        suujimikke::QtDesktop desktop;
+        desktop.reportFailure(m_window.get(), QStringLiteral("「%1」\nDONE").arg(folder));
+    }
+    timer.stop();
+    QCOMPARE(stage, 2);
+    QCOMPARE(format, Qt::PlainText);
+    QVERIFY2(text.contains(name), qPrintable(text));
 }
 
 QTEST_MAIN(TestFaults)

@@ -1,8 +1,10 @@
 // The program's own font list: it holds the gothic face and nothing of what else a
 // machine installs; its cache goes where the user's caches go, and a cache that
-// cannot be written costs a scan, never the list; the stand-in for IPA P Gothic is
-// found through the system's list; and the program prints with the same faces
-// whatever the user's fontconfig settings or caches.
+// cannot be written costs a scan, never the list, and says nothing; the stand-in
+// for IPA P Gothic is found through the system's list; the program prints with the
+// same faces whatever the user's fontconfig settings or caches, passes over a
+// cache file that is a pipe, and refuses to print without a face that writes
+// Japanese.
 #include "startup/font_list.h"
 
 #include <QApplication>
@@ -13,11 +15,16 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +50,56 @@ std::string local(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
+// What `work` writes on standard error, the descriptor itself, as fontconfig writes.
+template<typename Work> QByteArray standardErrorOf(const Work& work)
+{
+    QTemporaryFile capture;
+    if (!capture.open())
+        return "(no capture)";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(capture.handle(), STDERR_FILENO);
+    work();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
+struct Printed
+{
+    bool ended = false;
+    int status = -1;
+    QString err;
+};
+
+// The program printing to `pdf`, with `variables` added to its environment and
+// started by `shell` ("$0" the program, "$1" the file), if given.
+Printed printCards(const QString& pdf, const QStringList& variables, const QString& shell = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        environment.remove(QString::fromLatin1(name));
+    for (const QString& variable : variables)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (shell.isEmpty()) {
+        process.start(QStringLiteral(SUUJIMIKKE_PROGRAM), { QStringLiteral("--print-cards"), pdf });
+    } else {
+        process.start(QStringLiteral("/bin/sh"),
+            { QStringLiteral("-c"), shell, QStringLiteral(SUUJIMIKKE_PROGRAM), pdf });
+    }
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return { process.exitStatus() == QProcess::NormalExit, process.exitCode(),
+        QString::fromLocal8Bit(process.readAllStandardError()) };
+}
+
 } // namespace
 
 class TestFontList : public QObject
@@ -57,6 +114,9 @@ private slots:
     void cacheThatCannotBeWrittenCostsOnlyAScan();
     void fontFilesAreTakenByTheirRealPath();
     void standInIsFoundThroughTheSystemsList();
+    void cacheFileThatIsAPipeIsPassedOver();
+    void refusesToPrintWithoutAJapaneseFace_data();
+    void refusesToPrintWithoutAJapaneseFace();
     void programPrintsWithTheSameFaces_data();
     void programPrintsWithTheSameFaces();
 
@@ -117,6 +177,7 @@ void TestFontList::cacheThatCannotBeWrittenCostsOnlyAScan_data()
     QTest::addRow("under a file") << QByteArray("file/cache") << false;
     QTest::addRow("name that is not UTF-8") << QByteArray("\xff\xfe") << false;
     QTest::addRow("none") << QByteArray() << false;
+    QTest::addRow("on a full disk") << QByteArray("/dev/full") << false;
 }
 
 void TestFontList::cacheThatCannotBeWrittenCostsOnlyAScan()
@@ -131,15 +192,21 @@ void TestFontList::cacheThatCannotBeWrittenCostsOnlyAScan()
     QFile file(dir.filePath(QStringLiteral("file")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    const QByteArray folder = cache.isEmpty() ? QByteArray() : QFile::encodeName(dir.path()) + '/' + cache;
+    const QByteArray folder = cache.isEmpty() ? QByteArray()
+        : cache.startsWith('/')               ? cache
+                                              : QFile::encodeName(dir.path()) + '/' + cache;
 
     // The user's folder alone: the system's, which root could write, takes nothing
     // of a test's.
-    QVERIFY(suujimikke::useFontList({ local(font) }, { folder.toStdString() }));
+    bool made = false;
+    QCOMPARE(
+        standardErrorOf([&] { made = suujimikke::useFontList({ local(font) }, { folder.toStdString() }); }),
+        QByteArray());
+    QVERIFY(made);
     QCOMPARE(listedFiles(), QStringList { font });
     struct stat status {};
-    const bool made = !folder.isEmpty() && ::stat(folder.constData(), &status) == 0;
-    QCOMPARE(made && QDir(QFile::decodeName(folder)).entryList(QDir::Files).size() > 0, written);
+    const bool there = !folder.isEmpty() && ::stat(folder.constData(), &status) == 0;
+    QCOMPARE(there && QDir(QFile::decodeName(folder)).entryList(QDir::Files).size() > 0, written);
 
     // Back to the program's list for the tests after this one.
     QVERIFY(suujimikke::useOwnFontList());
@@ -173,6 +240,114 @@ void TestFontList::standInIsFoundThroughTheSystemsList()
     QCOMPARE(FcPatternGetLangSet(face, FC_LANG, 0, &languages), FcResultMatch);
     QCOMPARE(FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")), FcLangEqual);
     FcPatternDestroy(face);
+}
+
+// A pipe where the program's own cache of its font folder would be read: read, it
+// would hold the program for ever; it is passed over, at the cost of a scan.
+void TestFontList::cacheFileThatIsAPipeIsPassedOver()
+{
+    FcChar8* cacheFile = nullptr;
+    FcCache* cache = FcDirCacheLoad(
+        reinterpret_cast<const FcChar8*>("/usr/share/fonts/opentype/ipafont-gothic"), nullptr, &cacheFile);
+    if (!cache)
+        QSKIP("no cache of IPA P Gothic's folder to take the name of");
+    const QString name = QFileInfo(QFile::decodeName(reinterpret_cast<const char*>(cacheFile))).fileName();
+    FcDirCacheUnload(cache);
+    FcStrFree(cacheFile);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("cache/suujimikke")));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("cache/suujimikke/") + name)).constData(),
+                 0600),
+        0);
+    const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+    const Printed printed
+        = printCards(pdf, { QStringLiteral("XDG_CACHE_HOME=") + dir.filePath(QStringLiteral("cache")) });
+    QVERIFY2(printed.ended, "the program waited on the pipe");
+    QCOMPARE(printed.status, 0);
+    QCOMPARE(printed.err, QString());
+    QVERIFY(QFileInfo(pdf).size() > 0);
+}
+
+void TestFontList::refusesToPrintWithoutAJapaneseFace_data()
+{
+    QTest::addColumn<QString>("kind"); // what IPA P Gothic's file is
+    QTest::addColumn<bool>("printed");
+    QTest::addRow("missing") << "missing" << false;
+    QTest::addRow("empty") << "empty" << false;
+    QTest::addRow("cut short") << "cut short" << false;
+    QTest::addRow("random bytes") << "random bytes" << false;
+    QTest::addRow("a Latin face") << "a Latin face" << false;
+    QTest::addRow("a pipe") << "a pipe" << false;
+    QTest::addRow("whole") << "whole" << true;
+}
+
+// IPA P Gothic and the alternative that stands in for it made unusable where the
+// program looks for them, in a mount namespace of the program's own, and the
+// system's list made empty: no face writes Japanese, and the cards are refused
+// with the reason rather than printed as dots. A pipe is never opened.
+void TestFontList::refusesToPrintWithoutAJapaneseFace()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, printed);
+    const QString ipa = QStringLiteral("/usr/share/fonts/opentype/ipafont-gothic");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("fonts")));
+    const QString face = dir.filePath(QStringLiteral("fonts/ipagp.ttf"));
+    QFile original(kIpaPGothic);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray whole = original.readAll();
+    QByteArray bytes;
+    if (kind == "empty")
+        bytes = "";
+    else if (kind == "cut short")
+        bytes = whole.left(whole.size() / 2);
+    else if (kind == "random bytes")
+        bytes = QByteArray("\x00\x01\x00\x00\x00\x10", 6) + QByteArray(300000, '\x5a');
+    else if (kind == "whole")
+        bytes = whole;
+    if (kind == "a Latin face") {
+        QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), face));
+    } else if (kind == "a pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(face).constData(), 0600), 0);
+    } else if (kind != "missing") {
+        QFile file(face);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    QFile empty(dir.filePath(QStringLiteral("fonts.conf")));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.write("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    empty.close();
+
+    const QString hide
+        = QStringLiteral("exec unshare -rm sh -c 'mount --bind \"$0\" %1 && exec \"$@\"' ").arg(ipa);
+    QProcess probe;
+    probe.start(QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"), hide + dir.filePath(QStringLiteral("fonts")) + QStringLiteral(" true") });
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        QSKIP("no mount namespace may be made here to hide the fonts in");
+
+    const QString pdf = dir.filePath(QStringLiteral("cards.pdf"));
+    const Printed run = printCards(pdf,
+        { QStringLiteral("FONTCONFIG_FILE=") + empty.fileName(),
+            QStringLiteral("XDG_CACHE_HOME=") + dir.filePath(QStringLiteral("cache")),
+            QStringLiteral("FONTS=") + dir.filePath(QStringLiteral("fonts")) },
+        hide + QStringLiteral("\"$FONTS\" \"$0\" --print-cards \"$1\""));
+    QVERIFY2(run.ended, "the program did not end");
+    if (printed) {
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QVERIFY(QFileInfo(pdf).size() > 0);
+    } else {
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("no font that writes Japanese could be loaded")),
+            qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("日本語を書けるフォントがありません")), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
 }
 
 // The faces a PDF embeds, without the subset's tag.

@@ -7,8 +7,10 @@
 #include "help_window/help_window.h"
 #include "main_window/main_window.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QDialog>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -73,6 +75,8 @@ private slots:
     void desktopActionsOpenHelpAndPrintDialog();
     void linesBreakBetweenWordsOnly_data();
     void linesBreakBetweenWordsOnly();
+    void headingsStayBoldAtEveryZoom_data();
+    void headingsStayBoldAtEveryZoom();
 
 private:
     HelpWindow* openHelp();
@@ -345,4 +349,48 @@ void TestHelpWindow::linesBreakBetweenWordsOnly()
 }
 
 QTEST_MAIN(TestHelpWindow)
+void TestHelpWindow::headingsStayBoldAtEveryZoom_data()
+{
+    QTest::addColumn<int>("zoom");
+    for (int zoom : { 50, 100, 200, 250, 300 })
+        QTest::addRow("%d %%", zoom) << zoom;
+}
+
+// A heading is drawn heavier than the same words in a normal weight, however far
+// a class zooms: the first heading, drawn as the window draws it and drawn again
+// with every weight and outline taken away.
+void TestHelpWindow::headingsStayBoldAtEveryZoom()
+{
+    QFETCH(int, zoom);
+    HelpWindow* help = openHelp();
+    QVERIFY(help);
+    help->setZoom(zoom);
+    const auto inkOfHeading = [](QTextDocument& document) {
+        const QRectF heading = document.documentLayout()->blockBoundingRect(document.begin());
+        QImage drawn(heading.toAlignedRect().size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        painter.translate(-heading.topLeft());
+        document.drawContents(&painter, heading);
+        painter.end();
+        int ink = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                ink += qGray(drawn.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        return ink;
+    };
+    std::unique_ptr<QTextDocument> shown(textOf(help)->document()->clone());
+    std::unique_ptr<QTextDocument> plain(textOf(help)->document()->clone());
+    QTextCursor all(plain.get());
+    all.select(QTextCursor::Document);
+    QTextCharFormat normal;
+    normal.setFontWeight(QFont::Normal);
+    normal.setTextOutline(QPen(Qt::NoPen));
+    all.mergeCharFormat(normal);
+    const int bold = inkOfHeading(*shown);
+    const int thin = inkOfHeading(*plain);
+    QVERIFY2(bold > thin * 1.15, qPrintable(QStringLiteral("%1 against %2").arg(bold).arg(thin)));
+}
+
 #include "tst_help_window.moc"

@@ -774,7 +774,7 @@ void TestMainWindow::screenReaderNamesWhatIsShown()
     for (int card = 1; card <= 5; ++card)
         m_user->answer(card, card == 3 || card == 4 ? 'A' : 'P');
     m_user->click(QStringLiteral("Tansaku"));
-    QCOMPARE(spoken(QStringLiteral("Picture100")), QStringLiteral("みつけた かず: 19"));
+    QCOMPARE(spoken(QStringLiteral("Picture100")), QStringLiteral("みつけた かずは 19 だよ。"));
     m_user->click(QStringLiteral("Command1"));
     m_user->click(QStringLiteral("Tansaku"));
     QCOMPARE(
@@ -810,9 +810,9 @@ void TestMainWindow::screenReaderHearsEachOutcome_data()
 {
     QTest::addColumn<QString>("answers");
     QTest::addColumn<QString>("heard");
-    QTest::addRow("21") << "PAPAP" << "21";
-    QTest::addRow("31") << "PPPPP" << "31";
-    QTest::addRow("1") << "PAAAA" << "1";
+    QTest::addRow("21") << "PAPAP" << "みつけた かずは 21 だよ。";
+    QTest::addRow("31") << "PPPPP" << "みつけた かずは 31 だよ。";
+    QTest::addRow("1") << "PAAAA" << "みつけた かずは 1 だよ。";
     QTest::addRow("none answered")
         << "UUUUU"
         << "みつからなかったよ。まだ こたえて いない カードが あるよ: いち、に、さん、よん、ご。";
@@ -823,8 +823,8 @@ void TestMainWindow::screenReaderHearsEachOutcome_data()
                                    "きめた かずが 1 から 31 の あいだか、カードを もういちど よく みてね。";
 }
 
-// Each search and reset is told to a screen reader, the number as digits, and the
-// keyboard stays on the command that was pressed.
+// Each search and reset is told to a screen reader, the number found in a sentence
+// a child understands alone, and the keyboard stays on the command that was pressed.
 void TestMainWindow::screenReaderHearsEachOutcome()
 {
     QFETCH(QString, answers);

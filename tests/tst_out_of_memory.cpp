@@ -3,7 +3,9 @@
 // printed left as it was. Each case runs in a child process of this test, which
 // the ending must end: the child makes memory run out at a chosen point of our
 // own (the desktop it is given, a timer in the print dialog's loop, the failing
-// painter at the first text printed), never where a machine's libraries happen to.
+// painter at the first text printed, a thread it starts beyond the address space it
+// leaves itself), never where a machine's libraries happen to.
+#include "address_sanitizer.h"
 #include "data_directory.h"
 #include "older_cards.h"
 
@@ -17,14 +19,18 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <string_view>
 
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,7 +48,7 @@ public:
     }
     void keepAbove(QWidget&) override { }
     void keepOffTaskBar(QWidget&) override { }
-    bool openAddress(const QUrl&, QString&) override { return false; }
+    void openAddress(const QUrl&, const std::function<void(const QString&)>&) override { }
     void announce(QWidget&, const QString&) override { }
     void tieToOwner(QWidget&, QWidget&) override { }
     bool leaveTitleBarToWindow(QWidget&) override { return false; }
@@ -51,6 +57,9 @@ public:
     {
         if (reportRunsOut)
             throw std::bad_alloc();
+        // As a library left short would, inside the box.
+        if (reportCrashes)
+            std::raise(SIGSEGV);
         const QWidgetList windows = QApplication::topLevelWidgets();
         const bool overWindow = std::any_of(windows.begin(), windows.end(), [](QWidget* window) {
             return qobject_cast<suujimikke::MainWindow*>(window) && window->isVisible();
@@ -62,7 +71,29 @@ public:
 
     bool beepRunsOut = false;
     bool reportRunsOut = false;
+    bool reportCrashes = false;
 };
+
+// A thread that cannot be started, as none can once the address space is spent:
+// the process may map little more than it has, and the thread's stack is large.
+void startThreadBeyondTheLimit(QObject* context)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    qint64 mappedKiB = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmSize:"))
+                mappedKiB = line.mid(7).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    const rlim_t limit = rlim_t(mappedKiB + 64 * 1024) * 1024;
+    const rlimit addressSpace { limit, limit };
+    if (mappedKiB == 0 || ::setrlimit(RLIMIT_AS, &addressSpace) != 0)
+        QCoreApplication::exit(3);
+    auto* thread = new QThread(context);
+    thread->setStackSize(1024u * 1024u * 1024u);
+    thread->start();
+}
 
 // Calls `act` once a visible modal dialog is open, from the dialog's own loop.
 void whenDialogOpens(QObject* context, const std::function<void(QDialog*)>& act)
@@ -79,11 +110,24 @@ void whenDialogOpens(QObject* context, const std::function<void(QDialog*)>& act)
     timer->start();
 }
 
+// What is torn down after the window's loop, made to wait for ever if asked.
+struct Teardown
+{
+    bool hangs = false;
+    ~Teardown()
+    {
+        while (hangs)
+            ::pause();
+    }
+};
+
 // A child's case, as main() would run the window. `pdf` is the file to print to.
 int runCase(std::string_view name, const QString& pdf, int argc, char* argv[])
 {
     suujimikke::endUncaughtOutOfMemory();
     suujimikke::Application app(argc, argv);
+    Teardown teardown;
+    teardown.hangs = name == "quit, teardown hangs";
     ChildDesktop desktop;
     return app.runWindows(desktop, [&] {
         suujimikke::MainWindow window(desktop);
@@ -102,7 +146,17 @@ int runCase(std::string_view name, const QString& pdf, int argc, char* argv[])
                 QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
             });
         };
-        if (name == "search") {
+        if (name == "quit, teardown hangs") {
+            QTimer::singleShot(0, &window, [&window] {
+                QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("Command3")), Qt::LeftButton);
+            });
+        } else if (name == "thread cannot start") {
+            QTimer::singleShot(0, &window, [&window] { startThreadBeyondTheLimit(&window); });
+        } else if (name == "report crashes") {
+            desktop.beepRunsOut = true;
+            desktop.reportCrashes = true;
+            QTimer::singleShot(0, &window, search);
+        } else if (name == "search") {
             desktop.beepRunsOut = true;
             QTimer::singleShot(0, &window, search);
         } else if (name == "report runs out too") {
@@ -142,6 +196,9 @@ class TestOutOfMemory : public QObject
 private slots:
     void endsAtOnceWithItsMessage_data();
     void endsAtOnceWithItsMessage();
+    void quitEndsWhateverTheTeardownWaitsFor();
+    void windowSystemMessagesOfMemory_data();
+    void windowSystemMessagesOfMemory();
 };
 
 void TestOutOfMemory::endsAtOnceWithItsMessage_data()
@@ -154,12 +211,19 @@ void TestOutOfMemory::endsAtOnceWithItsMessage_data()
     QTest::addRow("print dialog") << "print dialog" << "report over the window" + report;
     QTest::addRow("printing to a file") << "printing to a file" << "report over the window" + report;
     QTest::addRow("report runs out too") << "report runs out too" << QString();
+    QTest::addRow("report crashes") << "report crashes" << QString();
+    // The window system is short itself: no report is tried through it.
+    QTest::addRow("thread cannot start") << "thread cannot start" << QString();
 }
 
 void TestOutOfMemory::endsAtOnceWithItsMessage()
 {
     QFETCH(QString, where);
     QFETCH(QString, report);
+#ifdef SUUJIMIKKE_ASAN
+    if (where == QLatin1String("thread cannot start"))
+        QSKIP("the address sanitizer's own allocator needs room the limit no longer leaves");
+#endif
     const DataDirectory data;
     const QString pdf = data.root() + QStringLiteral("/cards.pdf");
     const QByteArray& bytes = olderCards();
@@ -187,6 +251,57 @@ void TestOutOfMemory::endsAtOnceWithItsMessage()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), bytes);
     QCOMPARE(QDir(data.root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+}
+
+// 終了 ends the program even when what is torn down after the event loop waits for
+// ever, as a helper thread that never started would have it wait.
+void TestOutOfMemory::quitEndsWhateverTheTeardownWaitsFor()
+{
+    const DataDirectory data;
+    QProcess child;
+    child.setWorkingDirectory(data.root());
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--case"), QStringLiteral("quit, teardown hangs"),
+            data.root() + QStringLiteral("/x.pdf") });
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+}
+
+void TestOutOfMemory::windowSystemMessagesOfMemory_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("ranOut");
+    QTest::addRow("thread, no memory")
+        << "QThread::start: Thread creation error (Resource temporarily unavailable)" << true;
+    QTest::addRow("thread, other reason")
+        << "QThread::start: Thread creation error (Invalid argument)" << true;
+    QTest::addRow("thread stack size")
+        << "QThread::start: Thread stack size error (Invalid argument)" << false;
+    QTest::addRow("X connection, memory, Qt 6.4")
+        << "The X11 connection broke: Out of memory (code 3)" << true;
+    QTest::addRow("X connection, memory, event loop")
+        << "The X11 connection broke (error 3). Did the X11 server die?" << true;
+    QTest::addRow("X server gone") << "The X11 connection broke (error 1). Did the X11 server die?" << false;
+    QTest::addRow("X connection, request too long")
+        << "The X11 connection broke: Maximum allowed requested length exceeded (code 4)" << false;
+    QTest::addRow("shared image, no memory")
+        << "failed to mmap segment from X server (12: Cannot allocate memory) for size 307200" << true;
+    QTest::addRow("shared image, other reason")
+        << "failed to mmap segment from X server (13: Permission denied) for size 307200" << false;
+    QTest::addRow("shared segment attached, no memory")
+        << "shmat() failed (12: Cannot allocate memory) for id 5" << true;
+    QTest::addRow("shared segment made, system limit")
+        << "shmget() failed (12: Cannot allocate memory) for size 307200" << false;
+    QTest::addRow("quoted inside another") << "a file named QThread::start: Thread creation error" << false;
+}
+
+// Which of Qt's messages end the program for want of memory.
+void TestOutOfMemory::windowSystemMessagesOfMemory()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, ranOut);
+    QCOMPARE(suujimikke::windowSystemRanOutOfMemory(message), ranOut);
 }
 
 int main(int argc, char* argv[])

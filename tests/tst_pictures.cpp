@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -37,6 +39,12 @@ const QList<QRgb> OliveGreyTones = { bgr(0x00158787), bgr(0x002A8E8E), bgr(0x004
 QString dataDir()
 {
     return QStringLiteral(SUUJIMIKKE_SOURCE_DIR "/data");
+}
+
+// A result picture's file in data/, at natural size or in its double-size drawing.
+QString resultFile(int code, int scale)
+{
+    return dataDir() + QStringLiteral("/number-d-%1%2.gif").arg(code).arg(scale == 2 ? "@2x" : "");
 }
 
 QImage decoded(const QString& path)
@@ -204,6 +212,11 @@ private slots:
     void windowIcon();
     void linkCursor();
     void resultPictureFiles();
+    void resultDrawingsAtDoubleSize_data();
+    void resultDrawingsAtDoubleSize();
+    void themeIcons_data();
+    void themeIcons();
+    void scalableIcon();
 };
 
 // Every GIF, built in or in data/: its file layout, size and exact colours.
@@ -233,13 +246,17 @@ void TestPictures::pictures_data()
             << QStringLiteral(":/pictures/name-banner%1.gif").arg(suffix) << QSize(188, 37) * scale
             << oliveOnGrey << oliveOnGrey;
     }
-    for (int code = 1; code <= 31; ++code)
-        QTest::addRow("data %d", code) << dataDir() + QStringLiteral("/number-d-%1.gif").arg(code)
-                                       << QSize(124, 124) << greenOnRed << QList<QRgb> { Red, Green };
-    QTest::addRow("data 100") << dataDir() + QStringLiteral("/number-d-100.gif") << QSize(124, 124)
-                              << greenOnRed << greenOnRed;
-    QTest::addRow("data 101") << dataDir() + QStringLiteral("/number-d-101.gif") << QSize(124, 124)
-                              << greenOnRed << QList<QRgb> { Red, Green };
+    for (int scale : { 1, 2 }) {
+        const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
+        const auto file = [&](int code) { return resultFile(code, scale); };
+        for (int code = 1; code <= 31; ++code)
+            QTest::addRow("data %d%s", code, qPrintable(suffix))
+                << file(code) << QSize(124, 124) * scale << greenOnRed << QList<QRgb> { Red, Green };
+        QTest::addRow("data 100%s", qPrintable(suffix))
+            << file(100) << QSize(124, 124) * scale << greenOnRed << greenOnRed;
+        QTest::addRow("data 101%s", qPrintable(suffix))
+            << file(101) << QSize(124, 124) * scale << greenOnRed << QList<QRgb> { Red, Green };
+    }
 }
 
 void TestPictures::pictures()
@@ -502,14 +519,17 @@ void TestPictures::linkCursor()
     QVERIFY(countOf(hand, [=](QRgb c) { return c == white; }) > 0);
 }
 
-// data/ holds exactly the 33 result pictures, and number-d-100.gif shows the
-// very image of the built-in starting picture.
+// data/ holds exactly the 33 result pictures at natural and double size, and
+// number-d-100.gif shows the very image of the built-in starting picture.
 void TestPictures::resultPictureFiles()
 {
     QStringList expected;
-    for (int code = 1; code <= 31; ++code)
-        expected << QStringLiteral("number-d-%1.gif").arg(code);
-    expected << QStringLiteral("number-d-100.gif") << QStringLiteral("number-d-101.gif");
+    for (const QString& suffix : { QString(), QStringLiteral("@2x") }) {
+        for (int code = 1; code <= 31; ++code)
+            expected << QStringLiteral("number-d-%1%2.gif").arg(code).arg(suffix);
+        expected << QStringLiteral("number-d-100%1.gif").arg(suffix)
+                 << QStringLiteral("number-d-101%1.gif").arg(suffix);
+    }
     QStringList found = QDir(dataDir()).entryList(QDir::Files);
     expected.sort();
     found.sort();
@@ -517,6 +537,104 @@ void TestPictures::resultPictureFiles()
 
     QCOMPARE(decoded(dataDir() + "/number-d-100.gif"),
         suujimikke::pictures::startingPicture().toImage().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(decoded(dataDir() + "/number-d-100@2x.gif"), decoded(":/pictures/starting@2x.gif"));
+}
+
+// Each double-size drawing shows its picture: the green of the figures or lettering
+// lies where it lies at natural size, at twice the distance, to within a pixel of
+// the natural size; and no more than a little of it differs after halving.
+void TestPictures::resultDrawingsAtDoubleSize_data()
+{
+    QTest::addColumn<int>("code");
+    for (int code = 1; code <= 31; ++code)
+        QTest::addRow("%d", code) << code;
+    QTest::addRow("100") << 100;
+    QTest::addRow("101") << 101;
+}
+
+void TestPictures::resultDrawingsAtDoubleSize()
+{
+    QFETCH(int, code);
+    const QImage natural = decoded(resultFile(code, 1));
+    const QImage doubled = decoded(resultFile(code, 2));
+    const auto inked = [](QRgb c) { return c != Red; };
+    const QRect naturalBox = boxOf(natural, inked);
+    const QRect halved = QRect(boxOf(doubled, inked).topLeft() / 2, boxOf(doubled, inked).size() / 2);
+    for (const auto& [a, b] :
+        { std::pair(naturalBox.left(), halved.left()), std::pair(naturalBox.top(), halved.top()),
+            std::pair(naturalBox.right(), halved.right()), std::pair(naturalBox.bottom(), halved.bottom()) })
+        QVERIFY2(std::abs(a - b) <= 1, qPrintable(QStringLiteral("%1 against %2").arg(a).arg(b)));
+    const QImage shrunk = doubled.scaled(natural.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto greenish = [](QRgb c) { return qGreen(c) > qRed(c); };
+    int differing = 0;
+    for (int y = 0; y < natural.height(); ++y)
+        for (int x = 0; x < natural.width(); ++x)
+            differing += greenish(natural.pixel(x, y)) != greenish(shrunk.pixel(x, y)) ? 1 : 0;
+    QVERIFY2(differing < countOf(natural, greenish) / 10, qPrintable(QString::number(differing)));
+}
+
+// The desktop's icons, one for each size a theme holds and a scalable one: the
+// emblem's pattern on the 32-unit grid, a pixel green where its middle falls on a
+// square; and the window offers each size.
+void TestPictures::themeIcons_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : { 16, 32, 48, 64, 128, 256 })
+        QTest::addRow("%d", size) << size;
+}
+
+void TestPictures::themeIcons()
+{
+    QFETCH(int, size);
+    const QImage png
+        = decoded(QStringLiteral(SUUJIMIKKE_SOURCE_DIR "/assets/generated/icons/%1.png").arg(size));
+    QCOMPARE(png.size(), QSize(size, size));
+    const auto onSquare = [size](int i) {
+        const double u = (i + 0.5) * 32 / size;
+        return (u >= 3 && u < 9) || (u >= 13 && u < 19) || (u >= 23 && u < 29);
+    };
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            QVERIFY2(png.pixel(x, y) == (onSquare(x) && onSquare(y) ? Green : Red),
+                qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+
+    const QIcon icon = suujimikke::pictures::windowIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    QCOMPARE(icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_RGB32), png);
+}
+
+void TestPictures::scalableIcon()
+{
+    QFile file(QStringLiteral(SUUJIMIKKE_SOURCE_DIR "/assets/generated/icons/scalable.svg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader svg(&file);
+    QList<QRect> squares;
+    QRect field;
+    while (svg.readNextStartElement()) {
+        const QXmlStreamAttributes a = svg.attributes();
+        if (svg.name() == QLatin1String("svg")) {
+            QCOMPARE(a.value(QLatin1String("viewBox")), QLatin1String("0 0 32 32"));
+            continue;
+        }
+        QCOMPARE(svg.name(), QLatin1String("rect"));
+        const QRect rect(a.value(QLatin1String("x")).toInt(), a.value(QLatin1String("y")).toInt(),
+            a.value(QLatin1String("width")).toInt(), a.value(QLatin1String("height")).toInt());
+        const QStringView fill = a.value(QLatin1String("fill"));
+        if (fill == QLatin1String("#ff0000"))
+            field = rect;
+        else if (fill == QLatin1String("#00ff00"))
+            squares << rect;
+        else
+            QFAIL(qPrintable(fill.toString()));
+        svg.skipCurrentElement();
+    }
+    QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+    QCOMPARE(field, QRect(0, 0, 32, 32));
+    QList<QRect> expected;
+    for (int row : { 3, 13, 23 })
+        for (int column : { 3, 13, 23 })
+            expected << QRect(column, row, 6, 6);
+    QCOMPARE(squares, expected);
 }
 
 QTEST_MAIN(TestPictures)

@@ -66,15 +66,18 @@ void TestPlatformChoice::arguments_data()
         << QStringList { "-platform" } << false << ""
         << "wayland"
         << "" << QStringList { "-platform", "-platform", "xcb;wayland" };
-    QTest::addRow("command line, offscreen last, over the user's")
+    QTest::addRow("command line, offscreen alone, over the user's")
         << QStringList { "suujimikke", "-platform", "xcb", "--version" } << true << "xcb"
         << "wayland"
-        << "wayland-0"
-        << QStringList { "suujimikke", "-platform", "xcb", "--version", "-platform", "offscreen" };
+        << "wayland-0" << QStringList { "suujimikke", "-platform", "offscreen" };
     QTest::addRow("command line in an X11 session")
         << QStringList { "suujimikke", "--help" } << true << ""
         << "x11"
-        << "" << QStringList { "suujimikke", "--help", "-platform", "offscreen" };
+        << "" << QStringList { "suujimikke", "-platform", "offscreen" };
+    QTest::addRow("command line, a value that looks like Qt's")
+        << QStringList { "suujimikke", "--print-cards", "-reverse" } << true << ""
+        << "x11"
+        << "" << QStringList { "suujimikke", "-platform", "offscreen" };
 }
 
 void TestPlatformChoice::arguments()

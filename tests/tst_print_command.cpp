@@ -5,6 +5,8 @@
 #include "address_sanitizer.h"
 #include "older_cards.h"
 
+#include "printing/print_command.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -46,8 +48,10 @@ struct Launch
 {
     rlim_t fileSizeLimit = RLIM_INFINITY;
     bool fileSizeSignalIgnored = false;
-    // Loads the failing painter, which makes memory run out at the N-th text drawn.
+    // Loads the failing painter, which makes memory run out at the N-th text drawn,
+    // in a thread of its own if asked.
     int failAtText = 0;
+    bool failInThread = false;
     rlim_t openFilesLimit = RLIM_INFINITY;
     bool outputClosed = false;
     QString outputFile;
@@ -55,6 +59,8 @@ struct Launch
     bool display = false;
     // Started through the shell, for arguments that are not text.
     QString shellCommand;
+    // No runtime folder given by the session, and this the temporary folder.
+    QString withoutRuntimeFolderIn;
 };
 
 // Every entry below `root` with its type and, for a file, its bytes and
@@ -113,13 +119,18 @@ private slots:
     void namesAreShownEscaped();
     void tooManyOpenFilesIsTheReason();
     void writesWithoutProc();
+    void usageErrorsShowWhatWasTypedEscaped_data();
+    void usageErrorsShowWhatWasTypedEscaped();
     void wrongCommandLinesAreExplained_data();
     void wrongCommandLinesAreExplained();
     void qtWindowOptionsAreLeftToQt_data();
     void qtWindowOptionsAreLeftToQt();
+    void windowOpenings_data();
+    void windowOpenings();
     void helpAndVersion();
     void outputThatCannotBeWrittenFails_data();
     void outputThatCannotBeWrittenFails();
+    void quietWithoutARuntimeFolder_data();
     void quietWithoutARuntimeFolder();
 
 private:
@@ -151,6 +162,10 @@ Run TestPrintCommand::run(const QStringList& arguments, const Launch& launch) co
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE" })
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    if (!launch.withoutRuntimeFolderIn.isEmpty()) {
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("TMPDIR"), launch.withoutRuntimeFolderIn);
+    }
     if (launch.display)
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // The English line quotes the system's own words for a failure, which follow
@@ -159,6 +174,8 @@ Run TestPrintCommand::run(const QStringList& arguments, const Launch& launch) co
     if (launch.failAtText > 0) {
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SUUJIMIKKE_FAILING_PAINTER));
         environment.insert(QStringLiteral("SUUJIMIKKE_FAIL_AT_TEXT"), QString::number(launch.failAtText));
+        if (launch.failInThread)
+            environment.insert(QStringLiteral("SUUJIMIKKE_FAIL_IN_THREAD"), QStringLiteral("1"));
         // The address sanitizer's runtime wants to be loaded first, before any other.
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
             environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
@@ -501,8 +518,9 @@ void TestPrintCommand::pagesAfterTheCards_data()
         << QStringList {} << 5 << QStringList { "壱", "弐", "参", "四", "五", "カードで" };
     QTest::addRow("no notes") << QStringList { "--no-notes" } << 5
                               << QStringList { "壱", "弐", "参", "四", "五" };
+    // Five cards two a sheet leave the lower half of the third: the rules go there.
     QTest::addRow("the rules") << QStringList { "--rules-page", "--per-sheet", "2" } << 5
-                               << QStringList { "壱", "参", "五", "あそびかた", "カードで" };
+                               << QStringList { "壱", "参", "五", "カードで" };
     QTest::addRow("the answer key of 127, four a sheet") << QStringList { "--answer-key", "--no-notes",
         "--per-sheet", "4" } << 7 << QStringList { "壱", "五", "こたえの", "こたえの" };
     QTest::addRow("every page, dot cards") << QStringList { "--answer-key", "--rules-page", "--dot-cards",
@@ -533,12 +551,11 @@ void TestPrintCommand::pagesAfterTheCards()
 
     const int rules = int(heads.indexOf(QStringLiteral("あそびかた")));
     if (rules >= 0) {
-        // The help window's rules, word for word.
-        const QString text = pageWords(pdf, rules + 1).join(QString());
-        for (const char* step : { "1から31までのかずをひとつ、こころのなかできめてね。",
-                 "きめたかずがカードにあったら「ある」、なかったら「ない」をおしてね。",
-                 "もういちどあそぶときは「戻る（もどる）」をおしてね。" })
-            QVERIFY2(text.contains(QString::fromUtf8(step)), qPrintable(text));
+        // The rules for the paper cards of the set, with nothing to press.
+        const QString text = pageWords(pdf, rules + 1).join(QString()).remove(QChar(0x2060));
+        QVERIFY2(text.contains(QStringLiteral("てんのカード6まいで、1から63までのかずをつくる")),
+            qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("おして")), qPrintable(text));
     }
 }
 
@@ -970,6 +987,14 @@ void TestPrintCommand::writesThroughOurDescriptors_data()
         << R"(exec "$0" --print-cards /dev/stdout >&-)" << 1 << unchanged << "Bad file descriptor";
     QTest::addRow("a descriptor not open")
         << R"(exec "$0" --print-cards /dev/fd/7)" << 1 << unchanged << "Bad file descriptor";
+    // Closed at start, it was given /dev/null: the cards would go nowhere. With
+    // standard error closed, the status alone can tell.
+    QTest::addRow("standard error closed")
+        << R"(exec "$0" --print-cards /dev/stderr 2>&-)" << 1 << unchanged << QString();
+    QTest::addRow("/dev/fd/2 closed")
+        << R"(exec "$0" --print-cards /dev/fd/2 2>&-)" << 1 << unchanged << QString();
+    QTest::addRow("standard input closed")
+        << R"(exec "$0" --print-cards /dev/fd/0 <&-)" << 1 << unchanged << "Bad file descriptor";
     // What fails on the way through is reported, whatever was written before it.
     QTest::addRow("a full disk behind it") << R"(exec "$0" --print-cards /dev/stdout > /dev/full)" << 1
                                            << unchanged << "No space left on device";
@@ -1115,7 +1140,8 @@ void TestPrintCommand::writesWithoutProc()
 }
 
 // With few files left to open, the program either writes the file or says that
-// too many files are open, with status 1; never that no display is set. Where
+// too many files are open, with status 1: never that no display is set, and
+// nothing of Qt's before it. The runtime folder it makes for Qt goes with it. Where
 // the limit bites first differs between machines: only the message is checked.
 void TestPrintCommand::tooManyOpenFilesIsTheReason()
 {
@@ -1129,6 +1155,7 @@ void TestPrintCommand::tooManyOpenFilesIsTheReason()
     for (rlim_t files = 3; files <= 12; ++files) {
         Launch launch;
         launch.openFilesLimit = files;
+        launch.withoutRuntimeFolderIn = dir.path();
         const Run limited = run({ QStringLiteral("--print-cards"), pdf }, launch);
         const QString row
             = QStringLiteral("%1 files: status %2, %3").arg(files).arg(limited.status).arg(limited.err);
@@ -1136,21 +1163,18 @@ void TestPrintCommand::tooManyOpenFilesIsTheReason()
         QVERIFY2(limited.status == 0 || limited.status == 1 || limited.status == 127, qPrintable(row));
         if (limited.status == 1) {
             ++refusedRuns;
-            // Qt's notes on the plugins it could not open may come first.
             const QStringList lines = limited.err.split(QLatin1Char('\n'));
-            QVERIFY2(lines.size() >= 3 && lines.last().isEmpty(), qPrintable(row));
-            QVERIFY2(lines[lines.size() - 3].contains(QStringLiteral("開いているファイルが多すぎ")),
+            QVERIFY2(lines.size() == 3 && lines.last().isEmpty(), qPrintable(row));
+            QVERIFY2(lines[0].contains(QStringLiteral("開いているファイルが多すぎ")), qPrintable(row));
+            QVERIFY2(lines[1].contains(QStringLiteral("too many open files"), Qt::CaseInsensitive),
                 qPrintable(row));
-            QVERIFY2(lines[lines.size() - 2].startsWith(QStringLiteral("suujimikke: too many open files")),
-                qPrintable(row));
-            QVERIFY2(!limited.err.contains(QStringLiteral("no display")), qPrintable(row));
         } else if (limited.status == 0) {
             QCOMPARE(pageCount(pdf), 6);
         }
         // Nothing but the file, if it was written.
         for (const QString& name :
             QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            QCOMPARE(name, QStringLiteral("cards.pdf"));
+            QVERIFY2(name == QStringLiteral("cards.pdf"), qPrintable(row + name));
     }
     QVERIFY(refusedRuns > 0);
 }
@@ -1163,15 +1187,20 @@ void TestPrintCommand::runningOutOfMemoryEndsAtOnce_data()
 {
     QTest::addColumn<int>("failAtText");
     QTest::addColumn<QStringList>("options");
-    QTest::addRow("first caption") << 1 << QStringList {};
-    QTest::addRow("a later sheet of four") << 16 << QStringList { "--cards", "7", "--per-sheet", "4" };
-    QTest::addRow("dot cards") << 12 << QStringList { "--dot-cards", "--cards", "6" };
+    QTest::addColumn<bool>("inThread");
+    QTest::addRow("first caption") << 1 << QStringList {} << false;
+    QTest::addRow("a later sheet of four")
+        << 16 << QStringList { "--cards", "7", "--per-sheet", "4" } << false;
+    QTest::addRow("dot cards") << 12 << QStringList { "--dot-cards", "--cards", "6" } << false;
+    // Uncaught there, it ends the program through the handler main() installs.
+    QTest::addRow("in a thread nothing of ours runs") << 1 << QStringList {} << true;
 }
 
 void TestPrintCommand::runningOutOfMemoryEndsAtOnce()
 {
     QFETCH(int, failAtText);
     QFETCH(QStringList, options);
+    QFETCH(bool, inThread);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("old.pdf"));
@@ -1180,6 +1209,7 @@ void TestPrintCommand::runningOutOfMemoryEndsAtOnce()
 
     Launch launch;
     launch.failAtText = failAtText;
+    launch.failInThread = inThread;
     const Run ranOut = run(QStringList { QStringLiteral("--print-cards"), pdf } + options, launch);
     QCOMPARE(ranOut.status, 1);
     QCOMPARE(ranOut.err, QStringLiteral("suujimikke: メモリが足りません。\nsuujimikke: not enough memory\n"));
@@ -1213,10 +1243,23 @@ void TestPrintCommand::wrongCommandLinesAreExplained_data()
     QTest::addRow("answer key alone") << QStringList { "--answer-key" } << "go with --print-cards";
     QTest::addRow("unknown option") << QStringList { "--print-cards", "x.pdf", "--colour" }
                                     << "Unknown option 'colour'";
-    QTest::addRow("help window with printing")
-        << QStringList { "--print-cards", "x.pdf", "--open-help" } << "they do not go with --print-cards";
-    QTest::addRow("print dialog with a card option")
-        << QStringList { "--open-print-dialog", "--cards", "6" } << "they do not go with --print-cards";
+    QTest::addRow("help window with printing") << QStringList { "--print-cards", "x.pdf",
+        "--open-help" } << "--open-help opens the window; it does not go with --print-cards";
+    QTest::addRow("print dialog with a card option") << QStringList { "--open-print-dialog", "--cards",
+        "6" } << "--open-print-dialog opens the window; it does not go with --cards";
+    // The window's openings take nothing else: what is wrong is the word after them.
+    QTest::addRow("help window and a word")
+        << QStringList { "--open-help", "extra" } << "unexpected argument: extra";
+    QTest::addRow("help window and --") << QStringList { "--open-help", "--" } << "unexpected argument: --";
+    QTest::addRow("-- alone") << QStringList { "--" } << "unexpected argument: --";
+    // Where the file name belongs, what looks like an option (Qt's own among
+    // them) is named as the name given, not left to Qt.
+    QTest::addRow("file name like Qt's -reverse")
+        << QStringList { "--print-cards", "-reverse" } << "-reverse begins with a dash as an option does";
+    QTest::addRow("file name like Qt's -platform")
+        << QStringList { "--print-cards", "-platform" } << "-platform begins with a dash as an option does";
+    QTest::addRow("cards like Qt's -reverse") << QStringList { "--print-cards", "x.pdf", "--cards",
+        "-reverse" } << "--cards takes 5, 6 or 7, not \"-reverse\"";
     QTest::addRow("stray argument") << QStringList { "--print-cards", "x.pdf", "y.pdf" }
                                     << "unexpected argument: y.pdf";
     // Not ours and not Qt's: no window opens, with a display or without.
@@ -1232,6 +1275,40 @@ void TestPrintCommand::wrongCommandLinesAreExplained_data()
             << QStringList { "--print-cards", "x.pdf", "--cards", QString::fromUtf8(cards) }
             << QStringLiteral("--cards takes 5, 6 or 7, not \"%1\"").arg(QString::fromUtf8(cards));
     }
+}
+
+void TestPrintCommand::usageErrorsShowWhatWasTypedEscaped_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("shown");
+    const QString red = QStringLiteral("\x1b[31m");
+    QTest::addRow("unknown option") << QStringList { "--x" + red } << R"(Unknown option 'x\033[31m')";
+    QTest::addRow("extra argument") << QStringList { "--print-cards", "x.pdf", "a\nsuujimikke: forged" }
+                                    << R"(unexpected argument: a\nsuujimikke: forged)";
+    QTest::addRow("cards") << QStringList { "--print-cards", "x.pdf", "--cards", red + "5" }
+                           << R"(--cards takes 5, 6 or 7, not "\033[31m5")";
+    QTest::addRow("paper") << QStringList { "--print-cards", "x.pdf", "--paper", "A4\rB5" }
+                           << R"(--paper takes A4, B5, B4, A3 or Letter, not "A4\rB5")";
+    QTest::addRow("per sheet") << QStringList { "--print-cards", "x.pdf", "--per-sheet",
+        QStringLiteral("\u009b2") }
+                               << R"(--per-sheet takes 1, 2 or 4, not "\302\2332")";
+}
+
+// A usage error is its three lines whatever was typed, and nothing typed can
+// drive the terminal: control characters are shown as escapes, as in file names.
+void TestPrintCommand::usageErrorsShowWhatWasTypedEscaped()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, shown);
+    const Run wrong = run(arguments);
+    QCOMPARE(wrong.status, 2);
+    QVERIFY2(wrong.err.contains(shown), qPrintable(wrong.err));
+    QCOMPARE(wrong.err.count(QLatin1Char('\n')), 3);
+    for (const QChar c : wrong.err)
+        QVERIFY2(c == QLatin1Char('\n')
+                || (c.unicode() >= 0x20 && c.unicode() != 0x7f
+                    && !(c.unicode() >= 0x80 && c.unicode() <= 0x9f)),
+            qPrintable(wrong.err));
 }
 
 void TestPrintCommand::wrongCommandLinesAreExplained()
@@ -1280,6 +1357,39 @@ void TestPrintCommand::qtWindowOptionsAreLeftToQt()
         QVERIFY2(left.out.startsWith(QStringLiteral("suujimikke ")), qPrintable(left.out));
 }
 
+void TestPrintCommand::windowOpenings_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<bool>("printDialog");
+    QTest::addRow("help") << QStringList { "--open-help" } << true << false;
+    QTest::addRow("help, one dash") << QStringList { "-open-help" } << true << false;
+    QTest::addRow("print dialog, one dash") << QStringList { "-open-print-dialog" } << false << true;
+    QTest::addRow("both") << QStringList { "--open-help", "-open-print-dialog" } << true << true;
+    QTest::addRow("beside Qt's options") << QStringList { "-style", "fusion", "-open-help" } << true << false;
+    QTest::addRow("nothing") << QStringList {} << false << false;
+}
+
+// The desktop entry's openings, with one dash or two as Qt's own options: the
+// window opens, and with it what they ask for.
+void TestPrintCommand::windowOpenings()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, help);
+    QFETCH(bool, printDialog);
+    arguments.prepend(QStringLiteral("suujimikke"));
+    QList<QByteArray> typed;
+    std::vector<const char*> argv;
+    for (const QString& argument : arguments)
+        typed << argument.toLocal8Bit();
+    for (const QByteArray& argument : typed)
+        argv.push_back(argument.constData());
+    QVERIFY(!suujimikke::asksForCommandLineAction(int(argv.size()), argv.data()));
+    const suujimikke::WindowOpenings openings = suujimikke::windowOpenings(arguments);
+    QCOMPARE(openings.help, help);
+    QCOMPARE(openings.printDialog, printDialog);
+}
+
 void TestPrintCommand::helpAndVersion()
 {
     const Run help = run({ QStringLiteral("--help") });
@@ -1324,9 +1434,18 @@ void TestPrintCommand::outputThatCannotBeWrittenFails()
 }
 
 // cron, su and ssh give no runtime folder: nothing is said on success, and no
-// folder is made in the temporary folder.
+// folder is left in the temporary folder, nor said of one that cannot be made
+// there (a read-only /tmp; /proc, where nobody may make one, stands in for it).
+void TestPrintCommand::quietWithoutARuntimeFolder_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::addRow("temporary folder writable") << true;
+    QTest::addRow("temporary folder read-only") << false;
+}
+
 void TestPrintCommand::quietWithoutARuntimeFolder()
 {
+    QFETCH(bool, writable);
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());
     QProcess process;
@@ -1334,7 +1453,7 @@ void TestPrintCommand::quietWithoutARuntimeFolder()
     for (const char* name :
         { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR" })
         environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    environment.insert(QStringLiteral("TMPDIR"), writable ? temporary.path() : QStringLiteral("/proc"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(temporary.path());
     for (const QStringList& arguments :

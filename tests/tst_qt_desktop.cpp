@@ -9,7 +9,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(suujimikke::WindowSystem)
@@ -51,6 +55,8 @@ private slots:
     void cleanupTestCase();
     void onlyWebAddressesReachTheBrowser_data();
     void onlyWebAddressesReachTheBrowser();
+    void browserThatDoesNotStartIsReported_data();
+    void browserThatDoesNotStartIsReported();
     void announcementIsHeardAndNotSeen();
     void dialogTreatmentOnEachDesktop_data();
     void dialogTreatmentOnEachDesktop();
@@ -93,12 +99,63 @@ void TestQtDesktop::onlyWebAddressesReachTheBrowser()
     QFETCH(QUrl, address);
     QFETCH(bool, opened);
 
+    // With no desktop opener on the path, Qt finds the browser itself.
+    QTemporaryDir noOpener;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(noOpener.path()));
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
     m_browser.opened.clear();
     suujimikke::QtDesktop desktop;
-    QString error;
-    QCOMPARE(desktop.openAddress(address, error), opened);
+    QStringList errors;
+    desktop.openAddress(address, [&](const QString& error) { errors << error; });
     QCOMPARE(m_browser.opened, opened ? QList<QUrl> { address } : QList<QUrl> {});
-    QCOMPARE(error.isEmpty(), opened);
+    QCOMPARE(errors.isEmpty(), opened);
+}
+
+void TestQtDesktop::browserThatDoesNotStartIsReported_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("reported");
+    QTest::addRow("a browser started") << "exit 0" << false;
+    QTest::addRow("no browser found") << "exit 3" << true;
+    QTest::addRow("the browser failed") << "exit 4" << true;
+    QTest::addRow("the opener killed") << "kill -9 $$" << true;
+}
+
+// The desktop's opener tells whether a browser started only as it ends: a failure
+// then is reported, where Qt's own services would have called it a success.
+void TestQtDesktop::browserThatDoesNotStartIsReported()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, reported);
+    QTemporaryDir folder;
+    QFile opener(folder.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >>\"$(dirname \"$0\")/opened\"\n%1\n")
+            .arg(ending)
+            .toUtf8());
+    opener.close();
+    QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(folder.path()) + ":/usr/bin:/bin");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+
+    m_browser.opened.clear();
+    suujimikke::QtDesktop desktop;
+    QStringList errors;
+    const QUrl address(QStringLiteral("https://suujimikke.example.jp/?a=1&b=2"));
+    desktop.openAddress(address, [&](const QString& error) { errors << error; });
+    // The opener has the address, as one argument, and Qt's own services nothing.
+    QFile opened(folder.filePath(QStringLiteral("opened")));
+    QTRY_VERIFY_WITH_TIMEOUT(opened.exists() && opened.size() > 0, 10000);
+    if (reported)
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(opened.readAll(), address.toEncoded() + "\n");
+    QVERIFY(m_browser.opened.isEmpty());
+    // Once the opener has ended and is let go, it has said all it will.
+    QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess*>().isEmpty(), 10000);
+    QCOMPARE(errors.size(), reported ? 1 : 0);
 }
 
 // Orca speaks a notification as it appears, with its name: each announcement

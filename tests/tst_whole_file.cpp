@@ -4,7 +4,7 @@
 // that a later write clears. ACLs are set with setfacl and attributes with
 // setfattr; a row is skipped where the tool is missing or the temporary folder's
 // file system has no extended attributes.
-#include "printing/whole_file.h"
+#include "files/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +14,12 @@
 #include <QTest>
 
 #include <cerrno>
+#include <climits>
 #include <ctime>
+#include <new>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -89,17 +92,33 @@ struct stat statusOf(const QString& path)
     return status;
 }
 
+// A group a file of ours may be given other than the one a new file gets: any,
+// for the administrator; else one of the user's other groups. -1 if none.
+gid_t otherGroupOfOurs()
+{
+    if (::geteuid() == 0) {
+        const group* other = getgrnam("nogroup");
+        return other && other->gr_gid != ::getegid() ? other->gr_gid : gid_t(1);
+    }
+    gid_t groups[256];
+    const int count = ::getgroups(256, groups);
+    for (int i = 0; i < count; ++i) {
+        if (groups[i] != ::getegid())
+            return groups[i];
+    }
+    return gid_t(-1);
+}
+
+int openDescriptors()
+{
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-bool makeOld(const QString& path, int hours)
-{
-    const timespec old[2] { { std::time(nullptr) - hours * 3600, 0 },
-        { std::time(nullptr) - hours * 3600, 0 } };
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), old, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace
@@ -113,7 +132,11 @@ private slots:
     void keepsWhatTheOldFileHad();
     void writesWhereTheMachineDiffers_data();
     void writesWhereTheMachineDiffers();
+    void removesOnlyOurOldLeftovers_data();
     void removesOnlyOurOldLeftovers();
+    void writesBesideTheLongestPath();
+    void throwLeavesNothingBehind_data();
+    void throwLeavesNothingBehind();
 };
 
 void TestWholeFile::keepsWhatTheOldFileHad_data()
@@ -122,20 +145,24 @@ void TestWholeFile::keepsWhatTheOldFileHad_data()
     QTest::addColumn<QStringList>("onOldFile");
     QTest::addColumn<QStringList>("onFolder");
     QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("groupOnly"); // our file in another group of ours, else another user's
 
     const QStringList none;
-    QTest::addRow("permission bits alone") << QString() << none << none << 0640;
+    QTest::addRow("permission bits alone") << QString() << none << none << 0640 << false;
     QTest::addRow("an extended attribute")
-        << "setfattr" << QStringList { "-n", "user.teacher", "-v", "class 2" } << none << 0600;
+        << "setfattr" << QStringList { "-n", "user.teacher", "-v", "class 2" } << none << 0600 << false;
     // The mask (rw) is what the group's permission bits show; copied into them
     // without the ACL, the owning group, which may only read, could write.
     QTest::addRow("an ACL with a named user")
-        << "setfacl" << QStringList { "-m", "u:nobody:rw,g::r,m::rw" } << none << 0640;
+        << "setfacl" << QStringList { "-m", "u:nobody:rw,g::r,m::rw" } << none << 0640 << false;
     QTest::addRow("an ACL that narrows the group")
-        << "setfacl" << QStringList { "-m", "u:nobody:r,g::-,m::r" } << none << 0600;
+        << "setfacl" << QStringList { "-m", "u:nobody:r,g::-,m::r" } << none << 0600 << false;
     // The folder's default ACL would give the new file a reader the old one had not.
     QTest::addRow("no ACL, in a folder with a default ACL")
-        << "setfacl" << none << QStringList { "-d", "-m", "u:nobody:rwx" } << 0600;
+        << "setfacl" << none << QStringList { "-d", "-m", "u:nobody:rwx" } << 0600 << false;
+    // A new file takes the process's group: the old file's, which the group's
+    // permission bits were set for, is given back.
+    QTest::addRow("our file in another group") << QString() << none << none << 0660 << true;
 }
 
 // The new file takes the old one's place with the same ACL, extended attributes
@@ -146,6 +173,7 @@ void TestWholeFile::keepsWhatTheOldFileHad()
     QFETCH(QStringList, onOldFile);
     QFETCH(QStringList, onFolder);
     QFETCH(int, mode);
+    QFETCH(bool, groupOnly);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString old = dir.filePath(QStringLiteral("cards.pdf"));
@@ -153,8 +181,14 @@ void TestWholeFile::keepsWhatTheOldFileHad()
     QCOMPARE(::chmod(QFile::encodeName(old).constData(), mode_t(mode)), 0);
     // The administrator's write keeps another user's file theirs.
     const passwd* nobody = getpwnam("nobody");
-    if (::geteuid() == 0 && nobody)
+    if (groupOnly) {
+        const gid_t other = otherGroupOfOurs();
+        if (other == gid_t(-1))
+            QSKIP("this user is in no group but its own");
+        QCOMPARE(::chown(QFile::encodeName(old).constData(), uid_t(-1), other), 0);
+    } else if (::geteuid() == 0 && nobody) {
         QCOMPARE(::chown(QFile::encodeName(old).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
     const auto apply = [&tool](const QStringList& arguments, const QString& path) {
         if (arguments.isEmpty())
             return;
@@ -230,60 +264,168 @@ void TestWholeFile::writesWhereTheMachineDiffers()
     QCOMPARE(bytesOf(fresh), kNewBytes);
 }
 
-// A write clears the temporary files of ours that a killed write left in its
-// folder: by our name, a regular file of ours with no other name, untouched for
-// over an hour. Anything else stays: a file being written now, a link, a folder,
-// another name, another user's file.
+void TestWholeFile::removesOnlyOurOldLeftovers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind"); // file, link, folder, hard link, pipe, another user's
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("removed");
+
+    const QString ours = QStringLiteral(".suujimikke-0badcafe.pdf.tmp");
+    const QByteArray pdf = "%PDF-1.4\n%part of a PDF";
+    const int hour = 3600;
+    QTest::addRow("ours, two hours old") << ours << "file" << pdf << 2 * hour << true;
+    QTest::addRow("ours, empty") << ours << "file" << QByteArray() << 2 * hour << true;
+    QTest::addRow("ours, just over an hour") << ours << "file" << pdf << hour + 60 << true;
+    QTest::addRow("ours, just under an hour") << ours << "file" << pdf << hour - 60 << false;
+    QTest::addRow("being written now") << ours << "file" << pdf << 0 << false;
+    QTest::addRow("a user's file by our name")
+        << ours << "file" << QByteArray("mine too") << 2 * hour << false;
+    QTest::addRow("a user's PDF start cut short") << ours << "file" << QByteArray("%PD") << 2 * hour << false;
+    QTest::addRow("one digit") << ".suujimikke-0.pdf.tmp" << "file" << pdf << 2 * hour << false;
+    QTest::addRow("capitals") << ".suujimikke-0BADCAFE.pdf.tmp" << "file" << pdf << 2 * hour << false;
+    QTest::addRow("nine digits") << ".suujimikke-123456789.pdf.tmp" << "file" << pdf << 2 * hour << false;
+    QTest::addRow("no digits") << ".suujimikke-.pdf.tmp" << "file" << pdf << 2 * hour << false;
+    QTest::addRow("more after") << ".suujimikke-0badcafe.pdf.tmp.keep" << "file" << pdf << 2 * hour << false;
+    QTest::addRow("not hidden") << "suujimikke-0badcafe.pdf.tmp" << "file" << pdf << 2 * hour << false;
+    QTest::addRow("a link") << ours << "link" << pdf << 2 * hour << false;
+    QTest::addRow("a folder") << ours << "folder" << QByteArray() << 2 * hour << false;
+    QTest::addRow("with a second name") << ours << "hard link" << pdf << 2 * hour << false;
+    QTest::addRow("a pipe") << ours << "pipe" << QByteArray() << 2 * hour << false;
+    QTest::addRow("another user's") << ours << "another user's" << pdf << 2 * hour << false;
+}
+
+// A write clears the temporary file of ours that a killed write left in its
+// folder, and nothing else: not a file being written now, nor anything that is
+// not provably such a leftover. A pipe by our name is not waited on.
 void TestWholeFile::removesOnlyOurOldLeftovers()
 {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, removed);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QDir folder(dir.path());
-    QStringList gone;
-    QStringList kept { QStringLiteral("cards.pdf") };
-    const auto file = [&](const char* name, int hours, QStringList& into) {
-        QVERIFY(writeFile(folder.filePath(QLatin1String(name)), "part of a PDF"));
-        QVERIFY(makeOld(folder.filePath(QLatin1String(name)), hours));
-        into << QLatin1String(name);
-    };
-    file(".suujimikke-0badcafe.pdf.tmp", 2, gone);
-    file(".suujimikke-7.pdf.tmp", 30, gone); // as earlier versions named them
-    file(".suujimikke-12345678.pdf.tmp", 0, kept); // being written now
-    file(".suujimikke-0BADCAFE.pdf.tmp", 2, kept);
-    file(".suujimikke-0badcafe.pdf.tmp.keep", 2, kept);
-    file(".suujimikke-123456789.pdf.tmp", 2, kept);
-    file(".suujimikke-.pdf.tmp", 2, kept);
-    file("suujimikke-0badcaf1.pdf.tmp", 2, kept);
-    file("target", 2, kept);
-    QVERIFY(QFile::link(
-        QStringLiteral("target"), folder.filePath(QStringLiteral(".suujimikke-0badcaf2.pdf.tmp"))));
-    QVERIFY(makeOld(folder.filePath(QStringLiteral(".suujimikke-0badcaf2.pdf.tmp")), 2));
-    kept << QStringLiteral(".suujimikke-0badcaf2.pdf.tmp");
-    QVERIFY(folder.mkdir(QStringLiteral(".suujimikke-0badcaf3.pdf.tmp")));
-    QVERIFY(makeOld(folder.filePath(QStringLiteral(".suujimikke-0badcaf3.pdf.tmp")), 2));
-    kept << QStringLiteral(".suujimikke-0badcaf3.pdf.tmp");
-    file(".suujimikke-0badcaf4.pdf.tmp", 2, kept);
-    QVERIFY(QFile::link(folder.filePath(QStringLiteral(".suujimikke-0badcaf4.pdf.tmp")),
-        folder.filePath(QStringLiteral("second name"))));
-    QCOMPARE(
-        ::link(QFile::encodeName(folder.filePath(QStringLiteral(".suujimikke-0badcaf4.pdf.tmp"))).constData(),
-            QFile::encodeName(folder.filePath(QStringLiteral("hard link"))).constData()),
-        0);
-    kept << QStringLiteral("second name") << QStringLiteral("hard link");
-    if (::geteuid() == 0 && getpwnam("nobody")) {
-        file(".suujimikke-0badcaf5.pdf.tmp", 2, kept);
-        QCOMPARE(::lchown(QFile::encodeName(folder.filePath(QStringLiteral(".suujimikke-0badcaf5.pdf.tmp")))
-                              .constData(),
-                     getpwnam("nobody")->pw_uid, uid_t(-1)),
+    const QString entry = folder.filePath(name);
+    const QByteArray local = QFile::encodeName(entry);
+    QStringList others;
+    if (kind == "file" || kind == "another user's") {
+        QVERIFY(writeFile(entry, content));
+    } else if (kind == "link") {
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("target")), content));
+        QVERIFY(QFile::link(QStringLiteral("target"), entry));
+        others << QStringLiteral("target");
+    } else if (kind == "folder") {
+        QVERIFY(folder.mkdir(name));
+    } else if (kind == "hard link") {
+        QVERIFY(writeFile(entry, content));
+        QCOMPARE(::link(local.constData(),
+                     QFile::encodeName(folder.filePath(QStringLiteral("second"))).constData()),
             0);
+        others << QStringLiteral("second");
+    } else if (kind == "pipe") {
+        QCOMPARE(::mkfifo(local.constData(), 0600), 0);
     }
+    if (kind == "another user's") {
+        const passwd* nobody = getpwnam("nobody");
+        if (::geteuid() != 0 || !nobody)
+            QSKIP("only the administrator can give a file to another user");
+        QCOMPARE(::lchown(local.constData(), nobody->pw_uid, uid_t(-1)), 0);
+    }
+    const timespec times[2] { { std::time(nullptr) - ageSeconds, 0 },
+        { std::time(nullptr) - ageSeconds, 0 } };
+    QCOMPARE(::utimensat(AT_FDCWD, local.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
 
     QVERIFY(
         !writeWholeFile(QFile::encodeName(folder.filePath(QStringLiteral("cards.pdf"))), kNewBytes).failed());
-    kept.sort();
-    QCOMPARE(entries(dir.path()), kept);
-    for (const QString& name : gone)
-        QVERIFY2(!kept.contains(name), qPrintable(name));
+    QStringList expected = others << QStringLiteral("cards.pdf");
+    if (!removed)
+        expected << name;
+    expected.sort();
+    QCOMPARE(entries(dir.path()), expected);
+}
+
+// A target whose path is as long as the system allows: the temporary file beside
+// it has a longer name, which is never spelt out from the root.
+void TestWholeFile::writesBesideTheLongestPath()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray path = QFile::encodeName(dir.path());
+    const QByteArray step = '/' + QByteArray(200, 'd');
+    while (path.size() + step.size() + int(sizeof "/a.pdf") - 1 < PATH_MAX - 1) {
+        path += step;
+        QCOMPARE(::mkdir(path.constData(), 0700), 0);
+    }
+    const qsizetype fill = PATH_MAX - 1 - path.size() - int(sizeof "/a.pdf") + 1;
+    if (fill > 1) {
+        path += '/' + QByteArray(fill - 1, 'e');
+        QCOMPARE(::mkdir(path.constData(), 0700), 0);
+    }
+    path += "/a.pdf";
+    QCOMPARE(path.size(), PATH_MAX - 1);
+    for (const QByteArray& descriptorFolder :
+        { QByteArray("/proc/self/fd"), QByteArray("/no-such-proc/self/fd") }) {
+        WholeFileSystem system;
+        system.descriptorFolder = descriptorFolder;
+        for (int write = 0; write < 2; ++write) {
+            const WriteFailure failure = writeWholeFile(path, kNewBytes, system);
+            QVERIFY2(!failure.failed(), qPrintable(failure.english));
+        }
+        QCOMPARE(bytesOf(QFile::decodeName(path)), kNewBytes);
+        QCOMPARE(entries(QFile::decodeName(path.left(path.lastIndexOf('/')))),
+            QStringList { QStringLiteral("a.pdf") });
+    }
+}
+
+void TestWholeFile::throwLeavesNothingBehind_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QByteArray>("descriptorFolder");
+
+    QTest::addRow("new file, unnamed") << false << QByteArray("/proc/self/fd");
+    QTest::addRow("old file, unnamed") << true << QByteArray("/proc/self/fd");
+    QTest::addRow("new file, named") << false << QByteArray("/no-such-proc/self/fd");
+    QTest::addRow("old file, named") << true << QByteArray("/no-such-proc/self/fd");
+}
+
+// Memory that runs out half-way through the content ends the write by an
+// exception, not a failure: the old file is as it was, the new one is gone, and
+// its descriptor is closed.
+void TestWholeFile::throwLeavesNothingBehind()
+{
+    QFETCH(bool, existing);
+    QFETCH(QByteArray, descriptorFolder);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("cards.pdf"));
+    if (existing)
+        QVERIFY(writeFile(target, kOldBytes));
+    WholeFileSystem system;
+    system.descriptorFolder = descriptorFolder;
+    const int descriptorsBefore = openDescriptors();
+
+    bool thrown = false;
+    try {
+        writeWholeFile(
+            QFile::encodeName(target),
+            [](int fd) -> WriteFailure {
+                if (suujimikke::writeAll(fd, kNewBytes.left(1000)) == 0)
+                    throw std::bad_alloc();
+                return {};
+            },
+            system);
+    } catch (const std::bad_alloc&) {
+        thrown = true;
+    }
+    QVERIFY(thrown);
+    QCOMPARE(openDescriptors(), descriptorsBefore);
+    QCOMPARE(entries(dir.path()), existing ? QStringList { QStringLiteral("cards.pdf") } : QStringList());
+    if (existing)
+        QCOMPARE(bytesOf(target), kOldBytes);
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)

@@ -1,6 +1,7 @@
 // Draws every picture the program ships and writes the committed files: the
-// built-in pictures (GIF, ICO, CUR and the PNG theme icons) into the assets
-// directory and the 33 result pictures into the data directory.
+// built-in pictures (GIF, ICO, CUR, and the PNG and SVG theme icons) into the assets
+// directory and the 33 result pictures, each at natural and double size, into the
+// data directory.
 //
 // Usage: suujimikke_picture_generator <assets-dir> <data-dir>
 // Run it through the `pictures` build target on the offscreen platform. The
@@ -174,6 +175,11 @@ QRect scaledBox(QRect box, int scale)
         QPoint(box.right() * scale + scale - 1, box.bottom() * scale + scale - 1));
 }
 
+QRectF scaledRect(const QRectF& rect, int scale)
+{
+    return QRectF(rect.topLeft() * scale, rect.size() * scale);
+}
+
 // The tone j/9 of the way from `from` to `to`, each channel rounded down.
 QRgb ninthTone(QRgb from, QRgb to, int j)
 {
@@ -345,6 +351,23 @@ QImage themeIcon(int size)
     return image;
 }
 
+// The same pattern as a scalable icon: the field and the nine squares on the
+// 32-unit grid of the design, nothing else, so it draws the same at any size.
+QByteArray themeIconSvg()
+{
+    QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+                     "viewBox=\"0 0 32 32\">\n"
+                     "  <rect width=\"32\" height=\"32\" fill=\"#ff0000\"/>\n";
+    for (int row : { 3, 13, 23 })
+        for (int column : { 3, 13, 23 })
+            svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"6\" height=\"6\" fill=\"#00ff00\"/>\n")
+                       .arg(column)
+                       .arg(row)
+                       .toLatin1();
+    return svg + "</svg>\n";
+}
+
 const qreal BannerLean = -0.25;
 const qreal BannerColumnPitch = 180;
 
@@ -363,9 +386,9 @@ QImage nameBanner(const QFont& kana, int scale)
 }
 
 // A result picture: the found number in the manner of the starting picture.
-QImage resultNumber(const QFont& figures, int number)
+QImage resultNumber(const QFont& figures, int number, int scale)
 {
-    const QSize size(124, 124);
+    const QSize size(124 * scale, 124 * scale);
     const QPainterPath shape = textPath(figures, QString::number(number));
     const QRectF natural = shape.boundingRect();
     const qreal height = 84;
@@ -373,22 +396,24 @@ QImage resultNumber(const QFont& figures, int number)
     const qreal emboldening = 6;
     const QRectF target((124 - width) / 2 + emboldening / 2, (124 - height) / 2 + emboldening / 2,
         width - emboldening, height - emboldening);
-    return toned(Coverage(mappedOnto(shape, target), size, emboldening), Green, Red);
+    return toned(
+        Coverage(mappedOnto(shape, scaledRect(target, scale)), size, emboldening * scale), Green, Red);
 }
 
 // The error picture: a large question mark over "こたえを" / "みなおして" (check
 // your answers), which is true both of answers left out and of "ない" on every
 // card, since every number from 1 to 31 stands on some card.
-QImage errorPicture(const QFont& figures, const QFont& kana)
+QImage errorPicture(const QFont& figures, const QFont& kana, int scale)
 {
-    const QSize size(124, 124);
-    const QPainterPath mark = mappedOnto(textPath(figures, QStringLiteral("?")), QRectF(47, 4, 30, 54));
-    QPainterPath words
-        = mappedOnto(setInCells(kana, QStringLiteral("こたえを"), 4, 180, 0), QRectF(18, 64, 88, 24));
-    words.addPath(
-        mappedOnto(setInCells(kana, QStringLiteral("みなおして"), 5, 180, 0), QRectF(6, 94, 112, 24)));
-    const Coverage markCoverage(mark, size, 3.5);
-    const Coverage wordCoverage(words, size, 2.2);
+    const QSize size(124 * scale, 124 * scale);
+    const QPainterPath mark
+        = mappedOnto(textPath(figures, QStringLiteral("?")), scaledRect(QRectF(47, 4, 30, 54), scale));
+    QPainterPath words = mappedOnto(
+        setInCells(kana, QStringLiteral("こたえを"), 4, 180, 0), scaledRect(QRectF(18, 64, 88, 24), scale));
+    words.addPath(mappedOnto(setInCells(kana, QStringLiteral("みなおして"), 5, 180, 0),
+        scaledRect(QRectF(6, 94, 112, 24), scale)));
+    const Coverage markCoverage(mark, size, 3.5 * scale);
+    const Coverage wordCoverage(words, size, 2.2 * scale);
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
@@ -635,21 +660,21 @@ int main(int argc, char* argv[])
                 gifBytes(numberPicture(figures, number, scale), numberPalette()));
         const QByteArray starting = gifBytes(startingPicture(kana, scale), greenOnRed);
         writeFile(assets, QStringLiteral("starting%1.gif").arg(suffix), starting);
-        if (scale == 1)
-            writeFile(data, QStringLiteral("number-d-100.gif"), starting);
+        writeFile(data, QStringLiteral("number-d-100%1.gif").arg(suffix), starting);
         writeFile(assets, QStringLiteral("emblem%1.gif").arg(suffix),
             gifBytes(emblem(scale, EmblemRed, EmblemGreen), { EmblemRed, EmblemGreen }));
         writeFile(assets, QStringLiteral("name-banner%1.gif").arg(suffix),
             gifBytes(nameBanner(kana, scale), tonePalette(Olive, Grey)));
+        for (int number = 1; number <= suujimikke::kLargestNumber; ++number)
+            writeFile(data, QStringLiteral("number-d-%1%2.gif").arg(number).arg(suffix),
+                gifBytes(resultNumber(figures, number, scale), greenOnRed));
+        writeFile(data, QStringLiteral("number-d-101%1.gif").arg(suffix),
+            gifBytes(errorPicture(figures, kana, scale), greenOnRed));
     }
     writeFile(assets, QStringLiteral("window-icon.ico"), icoBytes(emblem(1, Red, Green), { Red, Green }));
     writeFile(assets, QStringLiteral("link-cursor.cur"), curBytes());
     for (int size : { 16, 32, 48, 64, 128, 256 })
         writeFile(icons, QStringLiteral("%1.png").arg(size), pngBytes(themeIcon(size)));
-
-    for (int number = 1; number <= suujimikke::kLargestNumber; ++number)
-        writeFile(data, QStringLiteral("number-d-%1.gif").arg(number),
-            gifBytes(resultNumber(figures, number), greenOnRed));
-    writeFile(data, QStringLiteral("number-d-101.gif"), gifBytes(errorPicture(figures, kana), greenOnRed));
+    writeFile(icons, QStringLiteral("scalable.svg"), themeIconSvg());
     return 0;
 }

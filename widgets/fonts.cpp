@@ -1,10 +1,16 @@
 #include "widgets/fonts.h"
 
+#include "startup/out_of_memory.h"
+
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QStringList>
 
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace suujimikke {
@@ -100,6 +106,47 @@ QFont gothicFont(double points)
 QFont defaultFont()
 {
     return fixedFont(gothicFamilies(), kDefaultPoints, QFont::Normal, false);
+}
+
+namespace {
+
+bool gothicDrawsTheSample()
+{
+    // The family asked of the database, not of the face: Qt names none for the
+    // box it draws in place of a face it could not find.
+    const QFont font = gothicFont(12);
+    if (!QFontDatabase::writingSystems(QFontInfo(font).family()).contains(QFontDatabase::Japanese))
+        return false;
+    const QRawFont gothic = QRawFont::fromFont(font, QFontDatabase::Japanese);
+    if (!gothic.isValid())
+        return false;
+    // Kana of both kinds and kanji from each of the program's texts, the help
+    // window's, the cards' and the performer's page's: a face whose glyphs cannot
+    // be read (a file cut short) draws none of them.
+    static const QString sample = QStringLiteral("あそびかたとんカードを印刷探索終了壱弐参数答覚表裏〜（）");
+    const QList<quint32> glyphs = gothic.glyphIndexesForString(sample);
+    if (glyphs.size() != sample.size())
+        return false;
+    for (const quint32 glyph : glyphs) {
+        if (glyph == 0 || gothic.pathForGlyph(glyph).isEmpty())
+            return false;
+    }
+    // The captions' brush face too, made now rather than at the first card.
+    static_cast<void>(QRawFont::fromFont(brushFont(12, false)));
+    return true;
+}
+
+} // namespace
+
+bool gothicWritesJapanese()
+{
+    if (gothicDrawsTheSample())
+        return true;
+    // Qt says no more than that the face could not be read: where there is no
+    // room to read one, memory ran out, which ends the program.
+    if (!roomFor(kRoomToReadAFace))
+        throw std::bad_alloc();
+    return false;
 }
 
 } // namespace suujimikke

@@ -26,6 +26,14 @@ QFont defaultFont();
 // notes for the performer.
 QFont gothicFont(double points);
 
+// Whether the gothic face was loaded and draws the Japanese the program writes:
+// false where the font list holds no such face (missing, cut short, not a font,
+// a Latin face in its place), and every such character would come out as a dot.
+// The faces are looked up and their glyphs read on the way, so that drawing later
+// finds them made: called before printing, while running short is still handled.
+// Throws std::bad_alloc when the face could not be read for want of memory.
+bool gothicWritesJapanese();
+
 // Points at 96 dots per inch to pixels.
 int pointsToPixels(double points);
 

@@ -4,6 +4,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace suujimikke {
 
@@ -60,6 +61,14 @@ QRect placedBeside(const QRect& owner, const QRect& keepClear, const QSize& want
     }
     const QSize size(std::min(wanted.width(), available.width()), height);
     return keptOnScreen(QRect(QPoint(rightOfOwner, top), size), available);
+}
+
+bool stillWherePlaced(const QRect& now, const QRect& placed)
+{
+    constexpr int kRounding = 2;
+    const auto near = [](int a, int b) { return std::abs(a - b) <= kRounding; };
+    return near(now.left(), placed.left()) && near(now.top(), placed.top())
+        && near(now.right(), placed.right()) && near(now.bottom(), placed.bottom());
 }
 
 QMargins frameMarginsOf(const QWidget& window)

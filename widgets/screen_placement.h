@@ -21,6 +21,12 @@ QRect keptOnScreen(const QRect& window, const QRect& available);
 QRect placedBeside(const QRect& owner, const QRect& keepClear, const QSize& wanted, const QSize& least,
     const QRect& available);
 
+// Whether a window's frame `now` is still the frame `placed` that the program gave
+// it, give or take the pixel that converting to device pixels and back rounds off at
+// a fractional scale, on each edge and in each frame margin: a window the user has
+// moved or resized is off by more.
+bool stillWherePlaced(const QRect& now, const QRect& placed);
+
 // The window manager's frame around a top-level window's inner area as it stands
 // now: nothing on a bare X server, nor before the window was first shown.
 QMargins frameMarginsOf(const QWidget& window);

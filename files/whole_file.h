@@ -3,9 +3,12 @@
 // permission bits, group, ACL and extended attributes; a name that leads to one
 // of this program's open descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is
 // written through that descriptor, so that a shell's `>>` still appends.
+// Qt's QSaveFile is not enough: its temporary file always has a name, which a
+// program killed while it writes leaves behind, it keeps neither the group, the ACL
+// nor the extended attributes, and it would rename over /dev/stdout.
 #pragma once
 
-#include "printing/write_failure.h"
+#include "files/write_failure.h"
 
 #include <QByteArray>
 
@@ -26,7 +29,9 @@ struct WholeFileSystem
 
 // A temporary file of ours that a program killed while it wrote left behind is
 // removed by a later write to the same folder once it is this old: a file that
-// another copy of the program is writing now is never touched.
+// another copy of the program is writing now is never touched. Only a file that
+// is provably such a leftover goes: named exactly as ours are, a regular file of
+// the user's with no other name, and empty or the start of a PDF.
 constexpr int kLeftoverAgeSeconds = 3600;
 
 // What a name that leads to one of our descriptors may be written through: any
@@ -50,6 +55,7 @@ int wholeFileDescriptor(const QByteArray& fileName);
 int writeAll(int fd, const QByteArray& bytes);
 
 // Writes a file's content to `fd`, from its start; gives the reason when it fails.
+// An exception it throws passes on, after the new file has gone as on a failure.
 using WholeFileContent = std::function<WriteFailure(int fd)>;
 
 // Writes `bytes` to the file named by `fileName`, the bytes of the name as the

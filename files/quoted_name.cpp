@@ -1,4 +1,4 @@
-#include "printing/quoted_name.h"
+#include "files/quoted_name.h"
 
 namespace suujimikke {
 

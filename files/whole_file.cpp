@@ -1,4 +1,4 @@
-#include "printing/whole_file.h"
+#include "files/whole_file.h"
 
 #include <QByteArrayList>
 #include <QRandomGenerator>
@@ -8,6 +8,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <dirent.h>
@@ -269,59 +270,80 @@ WriteFailure writeThrough(const Target& target, const WholeFileContent& content)
     return {};
 }
 
-QByteArray temporaryName(const QByteArray& folder)
+// A temporary file's name, within its folder: short, so that a target whose
+// path is as long as the system allows can still have one beside it.
+QByteArray temporaryName()
 {
-    return folder + "/.suujimikke-"
+    return ".suujimikke-"
         + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') + ".pdf.tmp";
 }
 
-// A name that a temporary file of ours had: ".suujimikke-", up to eight small
+// A name exactly as temporaryName() makes them: ".suujimikke-", eight small
 // hexadecimal digits, ".pdf.tmp".
 bool isOurTemporaryName(const char* name)
 {
     const QByteArray whole(name);
     const QByteArray prefix(".suujimikke-");
     const QByteArray suffix(".pdf.tmp");
-    if (!whole.startsWith(prefix) || !whole.endsWith(suffix))
+    if (whole.size() != prefix.size() + 8 + suffix.size() || !whole.startsWith(prefix)
+        || !whole.endsWith(suffix))
         return false;
-    const QByteArray digits = whole.mid(prefix.size(), whole.size() - prefix.size() - suffix.size());
-    return !digits.isEmpty() && digits.size() <= 8 && std::all_of(digits.begin(), digits.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-    });
+    const QByteArray digits = whole.mid(prefix.size(), 8);
+    return std::all_of(digits.begin(), digits.end(),
+        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// Removes what a program of ours killed while it wrote left in `folder`: only a
-// regular file of ours by its name, with no other name, and not written to for
-// an hour. Anything that fails is left as it is.
-void removeLeftovers(const QByteArray& folder)
+// Whether the file `name` in the folder is what a write of ours killed half-way
+// leaves: a regular file of ours with no other name, not written to for an hour,
+// and empty or the start of a PDF, as the writing left it. Opened without
+// following a link or waiting on a pipe, and checked again once open.
+bool isOurLeftover(int folder, const char* name, std::time_t now)
 {
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
+    struct stat status {};
+    if (!isOurTemporaryName(name) || ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || status.st_nlink != 1
+        || now - status.st_mtime <= kLeftoverAgeSeconds)
+        return false;
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat opened {};
+    char start[5] {};
+    const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == status.st_dev
+        && opened.st_ino == status.st_ino && S_ISREG(opened.st_mode);
+    const ssize_t got = same ? ::pread(fd, start, sizeof start, 0) : -1;
+    ::close(fd);
+    return got == 0 || (got == ssize_t(sizeof start) && std::memcmp(start, "%PDF-", sizeof start) == 0);
+}
+
+// Removes what a program of ours killed while it wrote left in the folder. Anything
+// that fails is left as it is.
+void removeLeftovers(int folder)
+{
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
         return;
-    const int fd = ::dirfd(dir);
+    }
     const std::time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
-        if (!isOurTemporaryName(entry->d_name))
-            continue;
-        struct stat status {};
-        if (::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_nlink == 1
-            && now - status.st_mtime > kLeftoverAgeSeconds)
-            ::unlinkat(fd, entry->d_name, 0);
+        if (isOurLeftover(folder, entry->d_name, now))
+            ::unlinkat(folder, entry->d_name, 0);
     }
     ::closedir(dir);
 }
 
-// A new file of the user's in `folder`, opened for writing; the permission bits
+// A new file of the user's in the folder, opened for writing; the permission bits
 // are the usual ones for a new file (0666 less the umask). Unnamed where the file
 // system allows it and the process's descriptors have names to link it by later,
 // so that a program ended while it writes leaves nothing behind; otherwise under
 // a name nobody else uses, set in `name`. Returns the descriptor, or -1 with
 // errno set.
-int createBeside(const QByteArray& folder, QByteArray& name, const WholeFileSystem& system)
+int createBeside(int folder, QByteArray& name, const WholeFileSystem& system)
 {
-    const int unnamed = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int unnamed = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (unnamed >= 0) {
         struct stat named {};
         if (::stat((system.descriptorFolder + '/' + QByteArray::number(unnamed)).constData(), &named) == 0)
@@ -331,8 +353,9 @@ int createBeside(const QByteArray& folder, QByteArray& name, const WholeFileSyst
         return -1;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = temporaryName(folder);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        name = temporaryName();
+        const int fd
+            = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             if (fd < 0)
                 name.clear();
@@ -344,13 +367,13 @@ int createBeside(const QByteArray& folder, QByteArray& name, const WholeFileSyst
     return -1;
 }
 
-// Gives the unnamed file a name in `folder` once it is complete; 0 or errno.
-int nameBeside(int fd, const QByteArray& folder, QByteArray& name, const WholeFileSystem& system)
+// Gives the unnamed file a name in the folder once it is complete; 0 or errno.
+int nameBeside(int fd, int folder, QByteArray& name, const WholeFileSystem& system)
 {
     const QByteArray self = system.descriptorFolder + '/' + QByteArray::number(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = temporaryName(folder);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        name = temporaryName();
+        if (::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW) == 0)
             return 0;
         if (errno != EEXIST) {
             const int error = errno;
@@ -460,68 +483,107 @@ int copyAttributes(const QByteArray& path, int fd)
     return 0;
 }
 
+// The target's folder, and the new file in it while it is written: closed, and
+// removed if it has a name, unless it took the target's place, whichever way its
+// writing ends, an exception among them.
+class NewFile
+{
+public:
+    NewFile(const QByteArray& folder, const WholeFileSystem& system)
+        : m_folder(::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+          m_fd(m_folder >= 0 ? createBeside(m_folder, m_temporary, system) : -1),
+          m_unnamed(m_temporary.isEmpty())
+    {
+    }
+    ~NewFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_temporary.isEmpty())
+            ::unlinkat(m_folder, m_temporary.constData(), 0);
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    int folder() const { return m_folder; }
+    int fd() const { return m_fd; }
+    bool unnamed() const { return m_unnamed; }
+    QByteArray& temporary() { return m_temporary; }
+    // 0 or errno.
+    int close()
+    {
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        return closed == 0 ? 0 : errno;
+    }
+    // Puts the file in the place of `name` in the folder; 0 or errno.
+    int replace(const QByteArray& name)
+    {
+        if (::renameat(m_folder, m_temporary.constData(), m_folder, name.constData()) != 0)
+            return errno;
+        m_temporary.clear();
+        return 0;
+    }
+
+private:
+    QByteArray m_temporary;
+    int m_folder;
+    int m_fd;
+    bool m_unnamed;
+};
+
 // Writes the content to a new file in the target's folder and puts it in the
 // target's place only when all of it is on the disk, so a reader sees the old file
 // or the whole new one, and two writers leave one whole file, the last one's.
 WriteFailure replaceWhole(
     const Target& target, const WholeFileContent& content, const WholeFileSystem& system)
 {
-    const bool exists = target.kind == Target::Kind::Existing;
-    const QByteArray folder = folderOf(target.path);
-    QByteArray temporary;
-    int fd = createBeside(folder, temporary, system);
+    NewFile file(folderOf(target.path), system);
+    const int fd = file.fd();
     if (fd < 0)
         return writeFailure(errno);
-    const bool unnamed = temporary.isEmpty();
-    const auto discard = [&](const WriteFailure& failure) {
-        if (fd >= 0)
-            ::close(fd);
-        if (!temporary.isEmpty())
-            ::unlink(temporary.constData());
-        return failure;
-    };
 
-    if (exists) {
+    if (target.kind == Target::Kind::Existing) {
         // The permission bits mean what they meant only for the same owner and
         // group. Only the administrator may give the file to its owner; anyone
         // else who may replace another's file makes it theirs, as it always was.
         struct stat fresh {};
         if (::fstat(fd, &fresh) != 0)
-            return discard(writeFailure(errno));
+            return writeFailure(errno);
         if (fresh.st_uid != target.status.st_uid
             && ::fchown(fd, target.status.st_uid, target.status.st_gid) == 0 && ::fstat(fd, &fresh) != 0)
-            return discard(writeFailure(errno));
+            return writeFailure(errno);
         if (fresh.st_gid != target.status.st_gid && ::fchown(fd, uid_t(-1), target.status.st_gid) != 0)
-            return discard(groupNotKept());
+            return groupNotKept();
         if (const int error = removeAttributesNotOn(target.path, fd))
-            return discard(attributesNotKept(error));
+            return attributesNotKept(error);
         // A file system with no permission bits to change (FAT) has the same for
         // every file, the old one's among them.
         if (system.changeMode(fd, target.status.st_mode & 0777) != 0 && errno != ENOSYS && errno != EPERM
             && errno != EOPNOTSUPP)
-            return discard(writeFailure(errno));
+            return writeFailure(errno);
         if (const int error = copyAttributes(target.path, fd))
-            return discard(attributesNotKept(error));
+            return attributesNotKept(error);
     }
 
     {
         const WriteSignalsIgnored ignored;
         if (const WriteFailure failed = content(fd); failed.failed())
-            return discard(failed);
+            return failed;
     }
     if (::fsync(fd) != 0)
-        return discard(writeFailure(errno));
-    if (unnamed) {
-        if (const int error = nameBeside(fd, folder, temporary, system))
-            return discard(writeFailure(error));
+        return writeFailure(errno);
+    if (file.unnamed()) {
+        if (const int error = nameBeside(fd, file.folder(), file.temporary(), system))
+            return writeFailure(error);
     }
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        return discard(writeFailure(errno));
-    if (::rename(temporary.constData(), target.path.constData()) != 0)
-        return discard(writeFailure(errno));
-    removeLeftovers(folder);
+    if (const int error = file.close())
+        return writeFailure(error);
+    if (const int error = file.replace(lastNameOf(target.path)))
+        return writeFailure(error);
+    removeLeftovers(file.folder());
     return {};
 }
 
