@@ -41,7 +41,7 @@ class Popen(_popen):
     def __init__(self, args, *rest, **options):
         if isinstance(args, str) and args.startswith("pgrep ") and "orca" in args:
             args = "true"
-        elif isinstance(args, (list, tuple)) and args[:1] == ["pgrep"] and "orca" in args:
+        elif isinstance(args, (list, tuple)) and list(args[:1]) == ["pgrep"] and "orca" in args:
             args = ["true"]
         super().__init__(args, *rest, **options)
 
