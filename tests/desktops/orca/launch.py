@@ -36,9 +36,13 @@ _popen = subprocess.Popen
 
 
 class Popen(_popen):
+    """As a shell command (Orca 43 to 48) or as a list of words (Orca 51)."""
+
     def __init__(self, args, *rest, **options):
         if isinstance(args, str) and args.startswith("pgrep ") and "orca" in args:
             args = "true"
+        elif isinstance(args, (list, tuple)) and list(args[:1]) == ["pgrep"] and "orca" in args:
+            args = ["true"]
         super().__init__(args, *rest, **options)
 
 
