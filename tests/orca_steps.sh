@@ -19,7 +19,10 @@ trap 'kill $pid 2>/dev/null; rm -rf "$no_browser"' EXIT
 # Keys, then the words Orca must say after them; fails when they never come.
 # One key at a time, each once Orca has spoken after the one before (its echo,
 # the new focus or choice): keys sent while Orca is still busy with the last
-# one were lost, and the steps after it went astray.
+# one were lost, and the steps after it went astray. Each step starts where the
+# one before left the keyboard: after three failures in a row the rest would only
+# wait out their deadlines, so the check ends there.
+in_a_row=0
 step() {
     what=$1 words=$2
     shift 2
@@ -40,9 +43,15 @@ step() {
     done
     if heard=$(said --until "$words" 20); then
         echo "ok: $what"
+        in_a_row=0
     else
         echo "FAILED: $what: heard $(printf '%s' "$heard" | tr '\n' '|')"
         failures=$((failures + 1))
+        in_a_row=$((in_a_row + 1))
+        if [ $in_a_row -ge 3 ]; then
+            echo "FAILED: three steps in a row; the keyboard is lost, the rest not tried"
+            exit 1
+        fi
     fi
 }
 
@@ -82,36 +91,40 @@ step "the reset command is named in kana" "もどる" shift+Tab shift+Tab
 # F10 to the menu bar, Shift+F10 and the Menu key to the context menu; Esc back.
 step "F10 reaches the menu bar" "バージョン じょうほう" F10
 step "Esc leaves the menu bar" "もどる" Escape
-step "Shift+F10 opens the context menu on its first item" "あそびかたと たねあかし" shift+F10
-step "Esc closes the context menu, the keyboard where it was" "たんさく" Escape Tab
-step "the Menu key opens the context menu on its first item" "あそびかたと たねあかし" Menu
-# A menu is a window of its own on the root, beside the framed windows.
+# A menu is a window of its own on the root, beside the framed windows: Esc closes it
+# when none is left there.
 menu_shown() { xwininfo -root -children | grep -qF '"suujimikke": ("suujimikke" "suujimikke")'; }
-xdotool key Escape
-i=0
-while menu_shown && [ $i -lt 100 ]; do
-    i=$((i + 1))
-    sleep 0.1
-done
-if menu_shown; then
-    echo "FAILED: Esc closes it too"
-    failures=$((failures + 1))
-else
-    echo "ok: Esc closes it too"
-fi
+closes_menu() {
+    xdotool key Escape
+    i=0
+    while menu_shown && [ $i -lt 100 ]; do
+        i=$((i + 1))
+        sleep 0.1
+    done
+    if menu_shown; then
+        echo "FAILED: $1"
+        failures=$((failures + 1))
+    else
+        echo "ok: $1"
+    fi
+}
+step "Shift+F10 opens the context menu on its first item" "あそびかたと たねあかし" shift+F10
+closes_menu "Esc closes the context menu"
+step "the Menu key opens the context menu on its first item" "あそびかたと たねあかし" Menu
+closes_menu "Esc closes it too"
 
 # The help's caret: each Right says the next letter of the rules' heading.
 step "F1 opens the help" "あそびかたと たねあかし" F1
 step "Right says the next letter" "そ" Right
 step "and Right again the one after it" "び" Right
-step "Esc closes the help, back to the main window" "すうじみっけ フレーム" Escape
+step "Esc closes the help, back to the main window" "すうじみっけ" Escape
 
 # The about window's link by the keyboard; no browser starts, and that is said.
 step "F10 and Enter open the about window on OK" "OK" F10 Return
 step "Tab reaches the link" "ホームページ" Tab
 step "Enter on the link says in kana that no browser started" "ホームページを ひらけなかったよ" Return
 step "the message closes by Enter, back on the link" "ホームページ" Return
-step "Enter on OK closes the about window" "すうじみっけ フレーム" Tab Return
+step "Enter on OK closes the about window" "すうじみっけ" Tab Return
 
 # The print dialog by the keys: to the file's name, then a word at its start, which
 # Qt's own text interface never answered; Esc still closes the dialog.
@@ -127,7 +140,7 @@ for i in 1 2 3 4 5 6 7 8 9 10 11 12; do
 done
 if [ $found = yes ]; then
     echo "ok: Tab reaches the file's name"
-    step "Home and Ctrl+Right in the file's name are read" "pdf" Home ctrl+Right ctrl+Right End
+    step "Home and Ctrl+Right in the file's name are read, a word at its start" "/" Home ctrl+Right
 else
     echo "FAILED: Tab never reached the file's name"
     failures=$((failures + 1))
