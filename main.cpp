@@ -104,6 +104,9 @@ bool g_commandLine = false;
 // to read.
 std::vector<std::string> g_startUpNotes;
 
+// What loading a platform of Qt's and opening its connection take, at the least.
+constexpr unsigned long kRoomToStartThePlatform = 32ul * 1024 * 1024;
+
 // While the application is being created, Qt's own account of a platform that
 // cannot start ends in an abort, a core file and advice to reinstall. Without a
 // display there is nothing to reinstall: say which display could not be opened and
@@ -138,6 +141,10 @@ void startUpMessages(QtMsgType type, const QMessageLogContext& context, const QS
             std::fflush(stderr);
             _exit(1);
         }
+        // Nor is the display the reason when there is no room left to load Qt's
+        // platform and open a connection in.
+        if (!suujimikke::roomFor(kRoomToStartThePlatform))
+            suujimikke::endForWantOfMemory();
         for (const std::string& note : g_startUpNotes)
             std::fprintf(stderr, "%s\n", note.c_str());
         const std::string& display = g_display;

@@ -391,6 +391,21 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
         showAgain();
         return false;
     }
+    if (m_mainWindow && watched == m_mainWindow->windowHandle() && event->type() == QEvent::KeyPress
+        && m_desktop.hidesWindowsUntold()) {
+        // GNOME gives a window shown anew the keyboard only when the program's
+        // last input is newer than the main window's last activation. After the
+        // shell itself activated it (Alt+Tab, a dock, the overview), it is not,
+        // and the main window kept the keyboard; a key pressed there is newer
+        // input. Shown anew now, this window takes the keyboard, and the key too.
+        showAgain();
+        QWidget* target = focusWidget() ? focusWidget() : this;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QKeyEvent forwarded(
+            key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(target, &forwarded);
+        return true;
+    }
     if (m_mainWindow && watched == m_mainWindow->windowHandle()
         && event->type() == QEvent::MouseButtonPress) {
         // A click on the main window gives it the keyboard under most window

@@ -111,7 +111,7 @@ int main(int argc, char* argv[])
     print("click -> Picture100 repainted", painted);
 
     std::printf("parts of a search\n");
-    const QString path = QString::fromStdString(suujimikke::ResultPicturePath(19));
+    const QString path = QString::fromStdString(suujimikke::resultPicturePath(19));
     QImage image;
     print("read and decode the file (readPictureFile)",
         timeEach(searches, [&] { image = suujimikke::readPictureFile(path).image; }));

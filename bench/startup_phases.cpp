@@ -181,7 +181,7 @@ int fontSteps(int argc, char* argv[])
     steps.end("fonts: own font list's database + menu caption");
     QString tabCaptions;
     for (int card = 1; card <= kCardCount; ++card)
-        tabCaptions += QString::fromUtf8(CardCaption(card));
+        tabCaptions += QString::fromUtf8(cardCaption(card));
     drawText(brushFont(main_layout::kTabFontPoints, false), tabCaptions);
     steps.end("fonts: brush font, tab captions");
     drawText(brushFont(main_layout::kButtonFontPoints, false), QStringLiteral("終了戻る探索"));

@@ -12,31 +12,31 @@ constexpr std::array<const char*, kLargestDeck> kCardReadings { "いち", "に",
 
 } // namespace
 
-const char* CardCaption(int card)
+const char* cardCaption(int card)
 {
     return card >= 1 && card <= kLargestDeck ? kCardCaptions[std::size_t(card - 1)] : "";
 }
 
-const char* CardReading(int card)
+const char* cardReading(int card)
 {
     return card >= 1 && card <= kLargestDeck ? kCardReadings[std::size_t(card - 1)] : "";
 }
 
-std::vector<int> DeckCardNumbers(int cardCount, int card)
+std::vector<int> deckCardNumbers(int cardCount, int card)
 {
     std::vector<int> numbers;
-    if (!IsDeckSize(cardCount) || card < 1 || card > cardCount)
+    if (!isDeckSize(cardCount) || card < 1 || card > cardCount)
         return numbers;
-    const int weight = CardWeight(card);
-    numbers.reserve(std::size_t(DeckNumbersPerCard(cardCount)));
-    for (int n = 1; n <= DeckLargestNumber(cardCount); ++n) {
+    const int weight = cardWeight(card);
+    numbers.reserve(std::size_t(deckNumbersPerCard(cardCount)));
+    for (int n = 1; n <= deckLargestNumber(cardCount); ++n) {
         if ((n & weight) != 0)
             numbers.push_back(n);
     }
     return numbers;
 }
 
-std::vector<int> CardsOf(int number)
+std::vector<int> cardsOf(int number)
 {
     // Card k for each binary digit of the number that is 1, read from the lowest.
     std::vector<int> cards;
@@ -47,11 +47,11 @@ std::vector<int> CardsOf(int number)
     return cards;
 }
 
-std::vector<int> WeightsOf(int number)
+std::vector<int> weightsOf(int number)
 {
     std::vector<int> weights;
-    for (int card : CardsOf(number))
-        weights.push_back(CardWeight(card));
+    for (int card : cardsOf(number))
+        weights.push_back(cardWeight(card));
     return weights;
 }
 

@@ -4,28 +4,28 @@
 
 namespace suujimikke {
 
-CardNumbers CardNumbersOf(int card)
+CardNumbers cardNumbersOf(int card)
 {
     CardNumbers numbers {};
-    const std::vector<int> deck = DeckCardNumbers(kCardCount, card);
+    const std::vector<int> deck = deckCardNumbers(kCardCount, card);
     std::copy_n(deck.begin(), std::min(deck.size(), numbers.size()), numbers.begin());
     return numbers;
 }
 
-int CardCellNumber(int card, int row, int column)
+int cardCellNumber(int card, int row, int column)
 {
     if (row < 1 || row > kCardGridSide || column < 1 || column > kCardGridSide)
         return 0;
-    return CardNumbersOf(card)[static_cast<std::size_t>((row - 1) * kCardGridSide + (column - 1))];
+    return cardNumbersOf(card)[static_cast<std::size_t>((row - 1) * kCardGridSide + (column - 1))];
 }
 
-ResultCode DeduceResult(const AnswerSet& answers)
+ResultCode deduceResult(const AnswerSet& answers)
 {
     int sum = 0;
     for (int card = 1; card <= kCardCount; ++card) {
         switch (answers[static_cast<std::size_t>(card - 1)]) {
         case AnswerState::Present:
-            sum += CardWeight(card);
+            sum += cardWeight(card);
             break;
         case AnswerState::Unanswered:
             return kErrorCode;
@@ -37,7 +37,7 @@ ResultCode DeduceResult(const AnswerSet& answers)
     return sum == 0 ? kErrorCode : static_cast<ResultCode>(sum);
 }
 
-std::string ResultPicturePath(ResultCode code)
+std::string resultPicturePath(ResultCode code)
 {
     const bool named = (code >= 1 && code <= kLargestNumber) || code == kStartingCode || code == kErrorCode;
     if (!named)

@@ -17,9 +17,9 @@ enum class AnswerState { Unanswered, Present, Absent };
 // text and table of the windows that counts the cards or their numbers counts them
 // from here. The printer takes the same deck as the smallest of its own.
 inline constexpr int kCardCount = 5;
-inline constexpr int kNumbersPerCard = DeckNumbersPerCard(kCardCount);
-inline constexpr int kLargestNumber = DeckLargestNumber(kCardCount);
-static_assert(IsDeckSize(kCardCount));
+inline constexpr int kNumbersPerCard = deckNumbersPerCard(kCardCount);
+inline constexpr int kLargestNumber = deckLargestNumber(kCardCount);
+static_assert(isDeckSize(kCardCount));
 
 // Each card's numbers stand in a square grid, 4 x 4.
 inline constexpr int kCardGridSide = 4;
@@ -37,16 +37,16 @@ using CardNumbers = std::array<int, kNumbersPerCard>;
 
 // The sixteen numbers of card k of the screen's deck of five in ascending order,
 // the order of its 4 x 4 grid read row by row.
-CardNumbers CardNumbersOf(int card);
+CardNumbers cardNumbersOf(int card);
 
 // The number in row and column (each 1 to kCardGridSide) of card k.
-int CardCellNumber(int card, int row, int column);
+int cardCellNumber(int card, int row, int column);
 
 // The first unanswered card ends the deduction with the error code, so one search
 // yields at most one error; five absent cards are an error as well.
-ResultCode DeduceResult(const AnswerSet& answers);
+ResultCode deduceResult(const AnswerSet& answers);
 
 // "data/number-d-<code>.gif"; empty for a code that names no picture.
-std::string ResultPicturePath(ResultCode code);
+std::string resultPicturePath(ResultCode code);
 
 } // namespace suujimikke

@@ -4,12 +4,12 @@
 
 namespace suujimikke {
 
-std::array<std::string, 5> PlayRulesSteps()
+std::array<std::string, 5> playRulesSteps()
 {
     // Each tab's name with its reading: 「壱（いち）」「弐（に）」…「五（ご）」.
     std::string tabs;
     for (int card = 1; card <= kCardCount; ++card)
-        tabs += std::string("「") + CardCaption(card) + "（" + CardReading(card) + "）」";
+        tabs += std::string("「") + cardCaption(card) + "（" + cardReading(card) + "）」";
     return {
         "1 から " + std::to_string(kLargestNumber)
             + " までの かずを ひとつ、こころの なかで きめてね。"

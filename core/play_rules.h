@@ -11,6 +11,6 @@ inline constexpr const char* kPlayRulesHeading = "あそびかた";
 
 // The steps, one a list item. They count the screen's cards and name its tabs from
 // core/deduction.h: "1 から 31 までの かずを ひとつ…", "したの 「壱（いち）」…".
-std::array<std::string, 5> PlayRulesSteps();
+std::array<std::string, 5> playRulesSteps();
 
 } // namespace suujimikke

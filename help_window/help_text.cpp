@@ -1,6 +1,6 @@
 #include "help_window/help_text.h"
 
-#include "help_window/word_joiner.h"
+#include "widgets/word_joiner.h"
 
 #include "widgets/text_query.h"
 

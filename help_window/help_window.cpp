@@ -1,7 +1,7 @@
 #include "help_window/help_window.h"
 
 #include "help_window/help_text.h"
-#include "help_window/word_joiner.h"
+#include "widgets/word_joiner.h"
 
 #include "core/play_rules.h"
 #include "platform/desktop.h"
@@ -75,7 +75,7 @@ private:
 QString howToPlay(const PageSizes& page)
 {
     QString steps;
-    for (const std::string& step : PlayRulesSteps())
+    for (const std::string& step : playRulesSteps())
         steps += QStringLiteral("<li>%1</li>").arg(QString::fromStdString(step));
     return page.heading(QString::fromUtf8(kPlayRulesHeading)) + QStringLiteral("<ol>%1</ol>").arg(steps);
 }
@@ -117,17 +117,17 @@ QString whyItWorks(const PageSizes& page)
     QStringList smallest;
     QStringList weights;
     for (int card = 1; card <= kCardCount; ++card) {
-        captions << page.cell(QString::fromUtf8(CardCaption(card)));
-        smallest << page.cell(QString::number(CardWeight(card)));
-        weights << QString::number(CardWeight(card));
+        captions << page.cell(QString::fromUtf8(cardCaption(card)));
+        smallest << page.cell(QString::number(cardWeight(card)));
+        weights << QString::number(cardWeight(card));
     }
     // The worked example: 13 is on 壱, 参 and 四, 1 + 4 + 8.
     constexpr int kExample = 13;
     QStringList onCards;
     QStringList added;
-    for (int card : CardsOf(kExample)) {
-        onCards << QString::fromUtf8(CardCaption(card));
-        added << QString::number(CardWeight(card));
+    for (int card : cardsOf(kExample)) {
+        onCards << QString::fromUtf8(cardCaption(card));
+        added << QString::number(cardWeight(card));
     }
     return page.heading(QStringLiteral("どうして あたるの？（たねあかし）"))
         + QStringLiteral("<p>どの カードも、いちばん はじめの かずを みてね。"
@@ -150,7 +150,7 @@ QStringList cardsNamed(const QList<int>& cards)
 {
     QStringList names;
     for (int card : cards)
-        names << QString::fromUtf8(CardCaption(card));
+        names << QString::fromUtf8(cardCaption(card));
     return names;
 }
 
@@ -172,7 +172,7 @@ QString answerTable(const AnswerSet& answers, bool withDigits, const PageSizes& 
     QStringList digits;
     for (int card = kCardCount; card >= 1; --card) {
         const AnswerState answer = answers[std::size_t(card - 1)];
-        captions << page.cell(QString::fromUtf8(CardCaption(card)));
+        captions << page.cell(QString::fromUtf8(cardCaption(card)));
         given << page.cell(answer == AnswerState::Present ? QStringLiteral("ある")
                 : answer == AnswerState::Absent           ? QStringLiteral("ない")
                                                           : QStringLiteral("まだ"));
@@ -212,8 +212,8 @@ QString lastResult(ResultCode code, const AnswerSet& answers, const PageSizes& p
     QStringList weights;
     int sum = 0;
     for (int card : present) {
-        weights << QString::number(CardWeight(card));
-        sum += CardWeight(card);
+        weights << QString::number(cardWeight(card));
+        sum += cardWeight(card);
     }
     if (code == kErrorCode) {
         // The answers so far, and what they add up to: a child sees which card is
@@ -242,10 +242,10 @@ QString lastResult(ResultCode code, const AnswerSet& answers, const PageSizes& p
     }
     QString binary;
     for (int card = kCardCount; card >= 1; --card)
-        binary += (code & CardWeight(card)) != 0 ? QLatin1Char('1') : QLatin1Char('0');
+        binary += (code & cardWeight(card)) != 0 ? QLatin1Char('1') : QLatin1Char('0');
     return heading + page.sum(QStringLiteral("%1 = %2").arg(code).arg(weights.join(QStringLiteral(" + "))))
         + QStringLiteral("<p>「ある」を 1、「ない」を 0 に して、%1 から %2 へ ならべてみよう。</p>")
-              .arg(QString::fromUtf8(CardCaption(kCardCount)), QString::fromUtf8(CardCaption(1)))
+              .arg(QString::fromUtf8(cardCaption(kCardCount)), QString::fromUtf8(cardCaption(1)))
         + answerTable(answers, true, page)
         + QStringLiteral("<p>%1 は、%2 を 0 と 1 だけで かいた かず（2しんすう）だよ。</p>")
               .arg(binary)

@@ -32,7 +32,7 @@ AnswerFrame::AnswerFrame(QWidget* page, int card)
 {
     // Named by the card's reading, as a child says it; the tool tips' words, which
     // a screen reader would read in their place, in kana too.
-    const QString onCard = QString::fromUtf8(CardReading(card)) + QStringLiteral("の カードに ");
+    const QString onCard = QString::fromUtf8(cardReading(card)) + QStringLiteral("の カードに ");
     m_present->setAccessibleName(onCard + QString::fromUtf8(main_layout::kPresentCaption));
     m_absent->setAccessibleName(onCard + QString::fromUtf8(main_layout::kAbsentCaption));
     m_present->setAccessibleDescription(QString::fromUtf8(main_layout::kPresentSpoken));

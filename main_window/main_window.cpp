@@ -46,10 +46,10 @@ using namespace main_layout;
 QString cardDescription(int card)
 {
     QStringList numbers;
-    for (int number : CardNumbersOf(card))
+    for (int number : cardNumbersOf(card))
         numbers << QString::number(number);
     return QStringLiteral("%1の カード: %2")
-        .arg(QString::fromUtf8(CardReading(card)), numbers.join(QStringLiteral("、")));
+        .arg(QString::fromUtf8(cardReading(card)), numbers.join(QStringLiteral("、")));
 }
 
 QString resultDescription(ResultCode code)
@@ -70,7 +70,7 @@ QString searchAnnouncement(ResultCode code, const AnswerSet& answers)
     QStringList unanswered;
     for (int card = 1; card <= kCardCount; ++card) {
         if (answers[std::size_t(card - 1)] == AnswerState::Unanswered)
-            unanswered << QString::fromUtf8(CardReading(card));
+            unanswered << QString::fromUtf8(cardReading(card));
     }
     if (!unanswered.isEmpty()) {
         return QStringLiteral("みつからなかったよ。まだ こたえて いない カードが あるよ: %1。")
@@ -119,7 +119,7 @@ MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
     m_cardTabs->setAccessibleName(QString::fromUtf8(kTabsSpoken));
     m_cardTabs->setAccessibleDescription(QString::fromUtf8(kTabToolTipSpoken));
     for (int tab = 0; tab < kCardCount; ++tab) {
-        m_cardTabs->addPage(QString::fromUtf8(CardCaption(tab + 1)));
+        m_cardTabs->addPage(QString::fromUtf8(cardCaption(tab + 1)));
         m_cardTabs->tabBar()->setTabTextColor(tab, toQColor(kTabCaptionColour));
         m_cardTabs->tabBar()->setAccessibleTabName(tab, cardDescription(tab + 1));
         buildCardPage(tab);
@@ -157,7 +157,7 @@ void MainWindow::showCardPictures(int tab)
         return;
     for (int i = 0; i < kNumbersPerCard; ++i) {
         m_cells[tab][i]->setPixmap(
-            pictures::numberPicture(CardCellNumber(tab + 1, i / kCardGridSide + 1, i % kCardGridSide + 1)));
+            pictures::numberPicture(cardCellNumber(tab + 1, i / kCardGridSide + 1, i % kCardGridSide + 1)));
     }
 }
 
@@ -179,7 +179,7 @@ void MainWindow::buildCardPage(int tab)
         auto* cell = new PictureBox(grid, QString::fromUtf8(kCellNames[tab][i]),
             { kCellEdges[column], kCellEdges[row], kCellSize, kCellSize }, buttonFace,
             PictureBox::Border::Sunken);
-        cell->setAccessibleName(QString::number(CardCellNumber(card, row + 1, column + 1)));
+        cell->setAccessibleName(QString::number(cardCellNumber(card, row + 1, column + 1)));
         m_cells[tab][i] = cell;
     }
     m_answerFrames[tab] = new AnswerFrame(page, card);
@@ -286,7 +286,7 @@ bool MainWindow::showResultPicture(ResultCode code)
 {
     // The picture is looked for in "data" under the working directory as it is at
     // the moment of the command.
-    const QString path = QString::fromStdString(ResultPicturePath(code));
+    const QString path = QString::fromStdString(resultPicturePath(code));
     QString reason;
     const QString found = m_workingFolder.resolve(path, reason);
     QPixmap picture;
@@ -319,7 +319,7 @@ bool MainWindow::showResultPicture(ResultCode code)
 void MainWindow::search()
 {
     const AnswerSet answers = readAnswers();
-    const ResultCode code = DeduceResult(answers);
+    const ResultCode code = deduceResult(answers);
     if (code == kErrorCode)
         m_desktop.beep();
     if (showResultPicture(code))
@@ -399,6 +399,9 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event)
         QAction* print = m_contextMenu->addAction(
             QStringLiteral("カードを印刷… (Ctrl+P)"), this, &MainWindow::printCards);
         setSpokenName(*print, QStringLiteral("カードを いんさつ、コントロール ピー"));
+        QAction* preview
+            = m_contextMenu->addAction(QStringLiteral("印刷プレビュー…"), this, &MainWindow::previewCards);
+        setSpokenName(*preview, QStringLiteral("いんさつ プレビュー"));
         buildSizeMenu();
     }
     if (event->reason() != QContextMenuEvent::Keyboard) {
@@ -547,6 +550,15 @@ void MainWindow::printCards()
     if (!isEnabled())
         return;
     const QString reason = printCardsWithDialog(this);
+    if (!reason.isEmpty())
+        m_desktop.reportFailure(this, QStringLiteral("カードを印刷できません。\n%1").arg(reason));
+}
+
+void MainWindow::previewCards()
+{
+    if (!isEnabled())
+        return;
+    const QString reason = previewCardsWithDialog(this);
     if (!reason.isEmpty())
         m_desktop.reportFailure(this, QStringLiteral("カードを印刷できません。\n%1").arg(reason));
 }

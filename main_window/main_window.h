@@ -78,6 +78,7 @@ private:
     // the window; what they open is built when first used.
     void showHelp();
     void printCards();
+    void previewCards();
     // F10 and Shift+F10 (or the Menu key): the keyboard's way to the menu bar and
     // to the context menu, as on GNOME and KDE.
     void enterMenuBar();

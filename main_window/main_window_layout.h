@@ -30,7 +30,7 @@ inline constexpr QPoint kLine2To { 0, 15 };
 inline constexpr TwipsRect kTabControl { 0, 0, 7125, 8655 };
 inline constexpr int kTabHeight = 900;
 inline constexpr int kTabLargestWidth = 1410;
-// The tabs' captions are the cards' names, CardCaption() of core/decks.h.
+// The tabs' captions are the cards' names, cardCaption() of core/decks.h.
 inline constexpr double kTabFontPoints = 36;
 inline constexpr LayoutColour kTabCaptionColour = 0x00004000;
 inline constexpr LayoutColour kTabBackground = 0x00C0C0C0;

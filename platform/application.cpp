@@ -59,14 +59,14 @@ void endSoonAfterTheLoop()
 
 bool windowSystemRanOutOfMemory(const QString& message)
 {
-    // Qt's words, as Qt 6.4 to 6.8 put them: 4 is libxcb's "insufficient
+    // Qt's words, as Qt 6.4 to 6.8 put them: 3 is libxcb's "insufficient
     // memory", 12 the system's ENOMEM. Compared in place, allocating nothing.
     const auto startsWith
         = [&message](const char* words) { return message.startsWith(QLatin1String(words)); };
     if (startsWith("QThread::start: Thread creation error"))
         return true;
     if (startsWith("The X11 connection broke"))
-        return message.contains(QLatin1String("(code 4)")) || message.contains(QLatin1String("(error 4)"));
+        return message.contains(QLatin1String("(code 3)")) || message.contains(QLatin1String("(error 3)"));
     return startsWith("failed to mmap segment from X server (12:") || startsWith("shmat() failed (12:");
 }
 

@@ -31,28 +31,31 @@ public:
     // is first shown, after keepAbove; failing quietly is acceptable.
     virtual void keepOffTaskBar(QWidget& window) = 0;
 
-    // Makes a top-level window a transient of `owner` for the window manager where
-    // that is the only way to have the two minimised, restored and listed together:
-    // on Wayland, under GNOME's window manager, which neither minimises a window
-    // that is not a normal one nor hides it with another, and under KWin, which
-    // gives the keyboard to the window, as to a modal dialog, whenever the owner is
-    // activated, and lists the two as one in its switcher. Elsewhere the
-    // windows stay apart, as the window managers there keep a transient in ways of
-    // their own that cross the window's own following of its owner. Called before
-    // the window is first shown.
+    // Makes a top-level window that holds `owner`'s input a dialog of it for the
+    // desktop (dialogTreatment() decides how): on X11 a modal dialog and transient
+    // of the owner, to which every window manager gives the keyboard whenever the
+    // owner is activated, by Alt+Tab, a task bar, a pager, the overview or a
+    // program, and which it minimises, restores and lists with the owner; on
+    // Wayland the owner's child toplevel. Called before the window is first shown.
+    // Checked under openbox 3.6, xfwm4 4.18, metacity 3.46, KWin 5.27 and GNOME
+    // Shell 43 (Debian 12) and 48 (Debian 13); KWin alone is told to leave the
+    // dialog out of its switcher, which lists it with its owner anyway.
     virtual void tieToOwner(QWidget& window, QWidget& owner) = 0;
 
     // Leaves a dialog's title bar to the window itself where the desktop's own would
     // offer more than the title and a close box: on Wayland, where GNOME draws no
-    // title bars and Qt 6.4 draws its own, with minimise and maximise buttons
-    // whatever the window asks for, and a compositor that draws them does so by
-    // rules of its own. The window is then made frameless and the answer is true;
-    // elsewhere nothing changes. Called before the window is first shown.
+    // title bars and Qt draws its own, with minimise and maximise buttons whatever
+    // the window asks for (Qt 6.4, Debian 12; Qt 6.8 draws GNOME's, with buttons
+    // of its own choosing, Debian 13), and under GNOME Shell on X11, whose frames
+    // show a minimise button on a modal dialog that the shell will not minimise
+    // (GNOME Shell 48, Debian 13; 43 does not, but cannot be told apart by name).
+    // The window is then made frameless and the answer is true; elsewhere nothing
+    // changes. Called before the window is first shown.
     virtual bool leaveTitleBarToWindow(QWidget& window) = 0;
 
     // Whether the desktop may take a shown window of this program out of sight without
     // telling it: on Wayland the compositor minimises a window on its own and no
-    // program hears of it.
+    // program hears of it (GNOME Shell 43 and 48).
     virtual bool hidesWindowsUntold() = 0;
 
     // Opens the address in a new browser window without waiting for the page. When

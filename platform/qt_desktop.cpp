@@ -1,5 +1,6 @@
 #include "platform/qt_desktop.h"
 
+#include "platform/dialog_treatment.h"
 #include "platform/spoken_notice.h"
 
 #include <QAccessible>
@@ -99,16 +100,9 @@ void addState(xcb_connection_t* connection, xcb_window_t window, const char* nam
     xcb_flush(connection);
 }
 
-// KWin hides a tool window ("utility") whenever its program is not the active
-// one, and Qt takes the hidden window for a minimised one: the window that holds
-// the owner's input would go, and take its owner with it, as soon as the user
-// turned to another program, the browser its link opened among them. As a modal
-// dialog it stays, KWin gives it the keyboard whenever its owner is activated (by
-// a click, the task bar or the switcher) and raises the owner with it, and the
-// switcher lists the two once, under the dialog's title, as it lists any modal
-// dialog with its owner. Qt has written the window's type when the window was
-// made and writes it again only when its flags change; its states it merges.
-void makeKWinDialog(xcb_connection_t* connection, xcb_window_t window)
+// Qt has written the window's type when the window was made and writes it again
+// only when its flags change; its states it merges with ours.
+void makeModalDialog(xcb_connection_t* connection, xcb_window_t window, bool offKWinSwitcher)
 {
     const xcb_atom_t type = atomNamed(connection, "_NET_WM_WINDOW_TYPE");
     const xcb_atom_t dialog = atomNamed(connection, "_NET_WM_WINDOW_TYPE_DIALOG");
@@ -116,7 +110,23 @@ void makeKWinDialog(xcb_connection_t* connection, xcb_window_t window)
         return;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, type, XCB_ATOM_ATOM, 32, 1, &dialog);
     addState(connection, window, "_NET_WM_STATE_MODAL");
-    addState(connection, window, "_KDE_NET_WM_STATE_SKIP_SWITCHER");
+    if (offKWinSwitcher)
+        addState(connection, window, "_KDE_NET_WM_STATE_SKIP_SWITCHER");
+}
+
+// What this desktop is, for dialogTreatment().
+DialogTreatment thisDesktopsTreatment()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return dialogTreatment(WindowSystem::Wayland, {});
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (platform != QLatin1String("xcb") || !x11)
+        return dialogTreatment(WindowSystem::Other, {});
+    xcb_connection_t* connection = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return dialogTreatment(
+        WindowSystem::X11, screen ? windowManagerName(connection, screen->root) : QByteArray());
 }
 
 } // namespace
@@ -151,52 +161,31 @@ void QtDesktop::keepOffTaskBar(QWidget& window)
 
 void QtDesktop::tieToOwner(QWidget& window, QWidget& owner)
 {
-    const QString platform = QGuiApplication::platformName();
-    bool tie = platform.startsWith(QLatin1String("wayland"));
-    bool underKWin = false;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (platform == QLatin1String("xcb") && x11) {
-        xcb_connection_t* connection = x11->connection();
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        const QByteArray manager = screen ? windowManagerName(connection, screen->root) : QByteArray();
-        underKWin = manager == "KWin";
-        tie = underKWin || manager.startsWith("GNOME Shell") || manager.startsWith("Mutter");
-    }
-    if (!tie)
+    const DialogTreatment treatment = thisDesktopsTreatment();
+    if (!treatment.transient)
         return;
     // Qt writes the link when the window is mapped: WM_TRANSIENT_FOR on X11, the
     // toplevel's parent on Wayland.
     window.winId();
     if (QWindow* parent = owner.windowHandle())
         window.windowHandle()->setTransientParent(parent);
-    if (underKWin && !window.isVisible())
-        makeKWinDialog(x11->connection(), xcb_window_t(window.winId()));
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (treatment.modal && x11 && !window.isVisible())
+        makeModalDialog(x11->connection(), xcb_window_t(window.winId()), treatment.offKWinSwitcher);
 }
-
-namespace {
-
-bool onWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-} // namespace
 
 bool QtDesktop::leaveTitleBarToWindow(QWidget& window)
 {
-    if (!onWayland())
+    if (!thisDesktopsTreatment().headsItself)
         return false;
-    // Qt's Wayland platform draws no title bar on a frameless window. The window
-    // keeps its type and its "keep above" and nothing else: with any title-bar hint
-    // left, Qt would give it its frame back.
-    window.setWindowFlags(
-        (window.windowFlags() & (Qt::WindowType_Mask | Qt::WindowStaysOnTopHint)) | Qt::FramelessWindowHint);
+    // Qt's platforms draw no title bar on a frameless window.
+    window.setWindowFlags(headedByItself(window.windowFlags()));
     return true;
 }
 
 bool QtDesktop::hidesWindowsUntold()
 {
-    return onWayland();
+    return thisDesktopsTreatment().hiddenUntold;
 }
 
 void QtDesktop::openAddress(const QUrl& address, const std::function<void(const QString&)>& failed)

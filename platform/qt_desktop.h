@@ -1,6 +1,6 @@
 // The real desktop behind the Desktop seam: the sound theme's bell, the window
-// manager's "keep above", "skip task bar" and "skip pager" states, KWin's modal
-// dialog, the user's browser through Qt's desktop services, message boxes, and
+// manager's "keep above", "skip task bar" and "skip pager" states, a modal dialog's
+// type and state, the user's browser through Qt's desktop services, message boxes, and
 // announcements to a screen reader.
 #pragma once
 

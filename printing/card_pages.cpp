@@ -1,16 +1,20 @@
 #include "printing/card_pages.h"
 
 #include "core/decks.h"
-#include "core/play_rules.h"
+#include "printing/take_home_rules.h"
 #include "widgets/fonts.h"
+#include "widgets/word_joiner.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -169,14 +173,14 @@ void paintHeading(QPainter& painter, const QRectF& band, int cardCount, int card
     drawArea(painter, tab, inks, line, inks.tab);
     painter.setPen(inks.caption);
     painter.setFont(ofPixelSize(brushFont(12, false), height * 0.72));
-    painter.drawText(tab, Qt::AlignCenter, QString::fromUtf8(CardCaption(card)));
+    painter.drawText(tab, Qt::AlignCenter, QString::fromUtf8(cardCaption(card)));
 
     const QRectF rest = band.adjusted(tab.width() + height * 0.25, 0, 0, 0);
     painter.setFont(ofPixelSize(gothicFont(12), height * 0.5));
-    painter.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(CardReading(card)));
+    painter.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(cardReading(card)));
     painter.setFont(ofPixelSize(gothicFont(12), height * 0.4));
     painter.drawText(
-        rest, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("1〜%1").arg(DeckLargestNumber(cardCount)));
+        rest, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("1〜%1").arg(deckLargestNumber(cardCount)));
 }
 
 struct CardArea
@@ -205,7 +209,7 @@ void paintNumberCard(QPainter& painter, const QRectF& place, int cardCount, int 
     const qreal line = std::max<qreal>(1, millimetres(device, 0.35));
     drawArea(painter, area.panel, inks, line * 2, inks.panel);
 
-    const std::vector<int> numbers = DeckCardNumbers(cardCount, card);
+    const std::vector<int> numbers = deckCardNumbers(cardCount, card);
     const QSize grid = gridFor(int(numbers.size()), area.field.size());
     const QSizeF cell(area.field.width() / grid.width(), area.field.height() / grid.height());
     const qreal gap = std::min(cell.width(), cell.height()) * 0.06;
@@ -235,10 +239,10 @@ void paintDotCard(QPainter& painter, const QRectF& place, int cardCount, int car
     const QRectF field = area.field.adjusted(inset, inset, -inset, -inset);
     drawArea(painter, area.field, inks, line, inks.cell);
 
-    const int fullest = CardWeight(cardCount);
+    const int fullest = cardWeight(cardCount);
     const QSize fullestGrid = gridFor(fullest, field.size());
     const qreal pitch = std::min(field.width() / fullestGrid.width(), field.height() / fullestGrid.height());
-    const int dots = CardWeight(card);
+    const int dots = cardWeight(card);
     const QSize grid = gridFor(dots, field.size());
     QRectF block(0, 0, pitch * grid.width(), pitch * grid.height());
     block.moveCenter(field.center());
@@ -261,9 +265,12 @@ void paintDotCard(QPainter& painter, const QRectF& place, int cardCount, int car
 }
 
 // Dashed lines through the gutters, out to the edges of the paper, where the sheet
-// is cut into its cards: each half of a line only where it runs along a card, never
-// across a part of the sheet left empty.
-void paintCutMarks(QPainter& painter, const QRectF& page, int cardsPerSheet, int cards, const Inks& inks)
+// is cut into its pieces, the cards and the rules: each half of a line only where
+// it runs along a piece, never across a part of the sheet left empty, nor through
+// the rules where they take a half of four. `used` says which places, the quarters
+// row by row or the two halves, hold a piece.
+void paintCutMarks(QPainter& painter, const QRectF& page, int cardsPerSheet, const std::array<bool, 4>& used,
+    bool lowerHalfWhole, const Inks& inks)
 {
     if (cardsPerSheet == 1)
         return;
@@ -278,14 +285,13 @@ void paintCutMarks(QPainter& painter, const QRectF& page, int cardsPerSheet, int
             QPointF(page.left() - margin, middle.y()), QPointF(page.right() + margin, middle.y()));
         return;
     }
-    // The quarters row by row: the left half of the line across always has the
-    // first card above it, its right half the second card, the lower half of the
-    // line down the third.
-    painter.drawLine(QPointF(page.left() - margin, middle.y()), middle);
-    if (cards >= 2)
+    if (used[0] || used[2])
+        painter.drawLine(QPointF(page.left() - margin, middle.y()), middle);
+    if (used[1] || used[3])
         painter.drawLine(middle, QPointF(page.right() + margin, middle.y()));
-    painter.drawLine(QPointF(middle.x(), page.top() - margin), middle);
-    if (cards >= 3)
+    if (used[0] || used[1])
+        painter.drawLine(QPointF(middle.x(), page.top() - margin), middle);
+    if ((used[2] || used[3]) && !lowerHalfWhole)
         painter.drawLine(middle, QPointF(middle.x(), page.bottom() + margin));
 }
 
@@ -321,18 +327,18 @@ int exampleNumber(int cardCount)
     }
 }
 
-QString cardsOf(int number)
+QString cardNamesOf(int number)
 {
     QStringList cards;
-    for (int card : CardsOf(number))
-        cards << QStringLiteral("「%1」").arg(QString::fromUtf8(CardCaption(card)));
+    for (int card : cardsOf(number))
+        cards << QStringLiteral("「%1」").arg(QString::fromUtf8(cardCaption(card)));
     return cards.join(QStringLiteral("・"));
 }
 
 QString sumOf(int number)
 {
     QStringList weights;
-    for (int weight : WeightsOf(number))
+    for (int weight : weightsOf(number))
         weights << QString::number(weight);
     return weights.join(QStringLiteral(" + "));
 }
@@ -342,7 +348,7 @@ QString weightsOfFirst(int cards)
 {
     QStringList weights;
     for (int card = 1; card <= cards; ++card)
-        weights << QString::number(CardWeight(card));
+        weights << QString::number(cardWeight(card));
     return weights.join(QStringLiteral("、"));
 }
 
@@ -353,9 +359,9 @@ QString cardTable(int cardCount, const QString& second)
     QStringList weights;
     for (int card = 1; card <= cardCount; ++card) {
         captions << QStringLiteral("<td align=\"center\">&nbsp;%1&nbsp;</td>")
-                        .arg(QString::fromUtf8(CardCaption(card)));
-        readings << QStringLiteral("<td align=\"center\">%1</td>").arg(QString::fromUtf8(CardReading(card)));
-        weights << QStringLiteral("<td align=\"center\">&nbsp;%1&nbsp;</td>").arg(CardWeight(card));
+                        .arg(QString::fromUtf8(cardCaption(card)));
+        readings << QStringLiteral("<td align=\"center\">%1</td>").arg(QString::fromUtf8(cardReading(card)));
+        weights << QStringLiteral("<td align=\"center\">&nbsp;%1&nbsp;</td>").arg(cardWeight(card));
     }
     return QStringLiteral(
         "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">"
@@ -374,7 +380,7 @@ QString binaryDigits(int number, int cardCount)
 // names are read in the table.
 QString performerNotes(int cardCount, const QString& heading)
 {
-    const int largest = DeckLargestNumber(cardCount);
+    const int largest = deckLargestNumber(cardCount);
     const int example = exampleNumber(cardCount);
     return QStringLiteral(
         "<h1 style=\"color:%1\">カードで 数を 当てるには</h1>"
@@ -411,23 +417,24 @@ QString performerNotes(int cardCount, const QString& heading)
         .arg(largest)
         .arg(cardTable(cardCount, QStringLiteral("左上の数")))
         .arg(example)
-        .arg(cardsOf(example), sumOf(example), binaryDigits(example, cardCount), weightsOfFirst(cardCount));
+        .arg(cardNamesOf(example), sumOf(example), binaryDigits(example, cardCount),
+            weightsOfFirst(cardCount));
 }
 
 QString dotNotes(int cardCount, const QString& heading)
 {
-    const int largest = DeckLargestNumber(cardCount);
+    const int largest = deckLargestNumber(cardCount);
     const int example = exampleNumber(cardCount);
     QStringList fromLargest;
     for (int card = cardCount; card >= 1; --card)
-        fromLargest << QString::number(CardWeight(card));
+        fromLargest << QString::number(cardWeight(card));
     // The doubling begun, whatever the deck: the first four cards' dots, then the
     // first three cards by name, "壱（いち）は 1、弐（に）は 2、参（さん）は 4".
     QStringList named;
     for (int card = 1; card <= 3; ++card) {
         named << QStringLiteral("%1（%2）は %3")
-                     .arg(QString::fromUtf8(CardCaption(card)), QString::fromUtf8(CardReading(card)))
-                     .arg(CardWeight(card));
+                     .arg(QString::fromUtf8(cardCaption(card)), QString::fromUtf8(cardReading(card)))
+                     .arg(cardWeight(card));
     }
     return QStringLiteral(
         "<h1 style=\"color:%1\">点の カードで 2 進（しん）数</h1>"
@@ -454,7 +461,7 @@ QString dotNotes(int cardCount, const QString& heading)
         .arg(fromLargest.join(QStringLiteral("・")))
         .arg(largest)
         .arg(example)
-        .arg(cardsOf(example), sumOf(example), binaryDigits(example, cardCount), weightsOfFirst(4),
+        .arg(cardNamesOf(example), sumOf(example), binaryDigits(example, cardCount), weightsOfFirst(4),
             named.join(QStringLiteral("、")));
 }
 
@@ -490,16 +497,76 @@ void paintNotes(QPainter& painter, const QRectF& page, const CardPrintChoices& c
         4.2);
 }
 
-// The rules of the help window, large, for a child to read at home.
-void paintRules(QPainter& painter, const QRectF& page, const CardPrintChoices& choices)
+// Whether a document laid out fits `room`: not taller, no line wider, and no line
+// broken inside a word, which Qt does where a word is wider than its line or its
+// table cell (the joiners stand between the letters of a word).
+bool fitsWhole(const QTextDocument& document, const QSizeF& room)
 {
-    QString steps;
-    for (const std::string& step : PlayRulesSteps())
-        steps += QStringLiteral("<li style=\"margin-bottom:12px\">%1</li>").arg(QString::fromStdString(step));
-    paintText(painter, page,
-        QStringLiteral("<h1 style=\"color:%1\">%2</h1><ol>%3</ol>")
-            .arg(headingColour(choices), QString::fromUtf8(kPlayRulesHeading), steps),
-        7);
+    if (document.size().height() > room.height() || document.idealWidth() > room.width())
+        return false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        for (int line = 1; layout && line < layout->lineCount(); ++line) {
+            const int start = layout->lineAt(line).textStart();
+            if ((start < text.size() && text[start] == QChar(kWordJoiner))
+                || (start > 0 && text[start - 1] == QChar(kWordJoiner)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The rules for the children in the room they have, a sheet of their own or the
+// part of the last sheet of cards left empty: the largest text, up to that of a
+// page of its own, that fits the room, with no word wider than a line.
+void paintRules(QPainter& painter, const QRectF& room, const CardPrintChoices& choices)
+{
+    QPaintDevice& device = *painter.device();
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&device);
+    document.setDocumentMargin(0);
+    document.setTextWidth(room.width());
+    QFont text = gothicFont(12);
+    const auto layOut = [&](RulesShape shape, int pixels) {
+        text.setPixelSize(pixels);
+        document.setDefaultFont(text);
+        document.setHtml(takeHomeRules(choices.cardCount, choices.dotCards, exampleNumber(choices.cardCount),
+            shape, headingColour(choices)));
+    };
+    // The text above the table or beside it, whichever lets it be larger. Found
+    // once for a room: every copy of a job has the same.
+    struct Fitted
+    {
+        RulesShape shape;
+        int pixels;
+    };
+    static QHash<QString, Fitted> fitted;
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(choices.cardCount)
+                            .arg(choices.dotCards)
+                            .arg(room.width())
+                            .arg(room.height())
+                            .arg(device.logicalDpiY());
+    if (!fitted.contains(key)) {
+        const int smallest = int(std::lround(millimetres(device, 2)));
+        Fitted best { RulesShape::Upright, smallest };
+        for (RulesShape shape : { RulesShape::Upright, RulesShape::Wide }) {
+            for (qreal size = millimetres(device, 6); size > best.pixels; size *= 0.95) {
+                layOut(shape, int(std::lround(size)));
+                if (fitsWhole(document, room.size())) {
+                    best = { shape, int(std::lround(size)) };
+                    break;
+                }
+            }
+        }
+        fitted.insert(key, best);
+    }
+    layOut(fitted[key].shape, fitted[key].pixels);
+    painter.save();
+    painter.translate(room.topLeft());
+    document.drawContents(&painter, QRectF(QPointF(), room.size()));
+    painter.restore();
 }
 
 // The answer key holds 64 numbers a page, in two columns of rows.
@@ -507,7 +574,7 @@ constexpr int kAnswersPerPage = 64;
 
 int answerKeyPages(int cardCount)
 {
-    return (DeckLargestNumber(cardCount) + kAnswersPerPage - 1) / kAnswersPerPage;
+    return (deckLargestNumber(cardCount) + kAnswersPerPage - 1) / kAnswersPerPage;
 }
 
 // Every number of the set in a row, with the names of the cards it is on in
@@ -517,7 +584,7 @@ void paintAnswerKey(QPainter& painter, const QRectF& page, const CardPrintChoice
 {
     const QPaintDevice& device = *painter.device();
     const int cards = choices.cardCount;
-    const int largest = DeckLargestNumber(cards);
+    const int largest = deckLargestNumber(cards);
     const int first = keyPage * kAnswersPerPage + 1;
     const int last = std::min(largest, first + kAnswersPerPage - 1);
     const int rowsPerColumn = (last - first + 2) / 2;
@@ -554,8 +621,8 @@ void paintAnswerKey(QPainter& painter, const QRectF& page, const CardPrintChoice
             const int number = from + row - 1;
             QStringList cells { row == 0 ? QStringLiteral("数") : QString::number(number) };
             for (int card = cards; card >= 1; --card) {
-                const bool on = row == 0 || (number & CardWeight(card)) != 0;
-                cells << (on ? QString::fromUtf8(CardCaption(card)) : QString());
+                const bool on = row == 0 || (number & cardWeight(card)) != 0;
+                cells << (on ? QString::fromUtf8(cardCaption(card)) : QString());
             }
             cells << (row == 0 ? QStringLiteral("2しん数") : binaryDigits(number, cards));
             qreal x = left;
@@ -587,10 +654,25 @@ int cardSheets(const CardPrintChoices& choices)
     return (choices.cardCount + perSheet - 1) / perSheet;
 }
 
+// Where the rules go on the last sheet of cards when it has room: the lower half
+// when that is empty (five or seven cards two a sheet, five or six four a sheet),
+// else the last quarter (seven four a sheet); nowhere when the cards fill it.
+enum class RulesRoom { None, LowerHalf, LastQuarter };
+
+RulesRoom rulesRoom(const CardPrintChoices& choices)
+{
+    if (!choices.rulesPage || choices.cardsPerSheet < 2)
+        return RulesRoom::None;
+    const int onLast = choices.cardCount - (cardSheets(choices) - 1) * choices.cardsPerSheet;
+    if (onLast <= choices.cardsPerSheet / 2)
+        return RulesRoom::LowerHalf;
+    return onLast < choices.cardsPerSheet ? RulesRoom::LastQuarter : RulesRoom::None;
+}
+
 // The sheets each copy holds: the cards and the rules. The others are the teacher's.
 int childrensSheets(const CardPrintChoices& choices)
 {
-    return cardSheets(choices) + (choices.rulesPage ? 1 : 0);
+    return cardSheets(choices) + (choices.rulesPage && rulesRoom(choices) == RulesRoom::None ? 1 : 0);
 }
 
 SheetContent contentOf(const CardPrintChoices& choices, int sheet)
@@ -599,7 +681,7 @@ SheetContent contentOf(const CardPrintChoices& choices, int sheet)
     if (index < cardSheets(choices))
         return { SheetKind::Cards, index };
     index -= cardSheets(choices);
-    if (choices.rulesPage && index-- == 0)
+    if (choices.rulesPage && rulesRoom(choices) == RulesRoom::None && index-- == 0)
         return { SheetKind::Rules, 0 };
     if (choices.answerKey) {
         if (index < answerKeyPages(choices.cardCount))
@@ -628,14 +710,27 @@ void paintSheet(QPainter& painter, const QRectF& page, const CardPrintChoices& c
     const Inks inks = inksFor(choices.colours);
     const std::vector<QRectF> places = cardPlaces(*painter.device(), page, choices.cardsPerSheet);
     const int first = content.index * choices.cardsPerSheet + 1;
-    int cards = 0;
-    for (; cards < int(places.size()) && first + cards <= choices.cardCount; ++cards) {
+    std::array<bool, 4> used {};
+    for (int place = 0; place < int(places.size()) && first + place <= choices.cardCount; ++place) {
+        const QRectF& at = places[std::size_t(place)];
         if (choices.dotCards)
-            paintDotCard(painter, places[std::size_t(cards)], choices.cardCount, first + cards, inks);
+            paintDotCard(painter, at, choices.cardCount, first + place, inks);
         else
-            paintNumberCard(painter, places[std::size_t(cards)], choices.cardCount, first + cards, inks);
+            paintNumberCard(painter, at, choices.cardCount, first + place, inks);
+        used[std::size_t(place)] = true;
     }
-    paintCutMarks(painter, page, choices.cardsPerSheet, cards, inks);
+    // The rules in the room the last sheet of cards leaves, cut off as a card is.
+    const bool lastCards = content.index == cardSheets(choices) - 1;
+    const RulesRoom room = lastCards ? rulesRoom(choices) : RulesRoom::None;
+    if (room == RulesRoom::LowerHalf) {
+        paintRules(painter, places[places.size() / 2] | places.back(), choices);
+        for (std::size_t place = places.size() / 2; place < places.size(); ++place)
+            used[place] = true;
+    } else if (room == RulesRoom::LastQuarter) {
+        paintRules(painter, places.back(), choices);
+        used[places.size() - 1] = true;
+    }
+    paintCutMarks(painter, page, choices.cardsPerSheet, used, room == RulesRoom::LowerHalf, inks);
 }
 
 bool isLayout(int cardsPerSheet)
@@ -670,6 +765,11 @@ int sheetCount(const CardPrintChoices& choices)
         + (choices.performerPage ? 1 : 0);
 }
 
+bool inEveryCopy(const CardPrintChoices& choices, int sheet)
+{
+    return sheet >= 1 && sheet <= childrensSheets(choices);
+}
+
 std::vector<int> sheetOrder(const CardPrintChoices& choices)
 {
     const int count = sheetCount(choices);
@@ -679,7 +779,7 @@ std::vector<int> sheetOrder(const CardPrintChoices& choices)
     std::vector<int> copied;
     std::vector<int> once;
     for (int sheet = first; sheet <= last; ++sheet)
-        (sheet <= childrensSheets(choices) ? copied : once).push_back(sheet);
+        (inEveryCopy(choices, sheet) ? copied : once).push_back(sheet);
     const int copies = std::max(1, choices.copies);
     std::vector<int> order;
     if (choices.collateCopies) {
@@ -709,7 +809,7 @@ void preparePages(QPagedPaintDevice& device, const CardPrintChoices& choices)
 QString paintCardPages(
     QPagedPaintDevice& device, const CardPrintChoices& choices, const SheetPainted& painted)
 {
-    if (!IsDeckSize(choices.cardCount)) {
+    if (!isDeckSize(choices.cardCount)) {
         QStringList sets;
         for (int cards = kSmallestDeck; cards <= kLargestDeck; ++cards)
             sets << QString::number(cards);

@@ -24,9 +24,15 @@ QList<QPageSize::PageSizeId> cardPapers();
 QString paperName(QPageSize::PageSizeId paper);
 
 // Sheets of the whole set, as the print dialog counts its pages: the cards, two or
-// four a sheet when asked, then the pages chosen after them: the rules, the answer
-// key (one page for each 64 numbers), the performer's page.
+// four a sheet when asked, then the pages chosen after them: the rules (on the
+// last sheet of cards where it has room), the answer key (one page for each 64
+// numbers), the performer's page.
 int sheetCount(const CardPrintChoices& choices);
+
+// Whether a sheet of the set, counted from 1, comes in every copy: the cards, and
+// the rules where they have a sheet of their own; the answer key and the
+// performer's page come once a job.
+bool inEveryCopy(const CardPrintChoices& choices, int sheet);
 
 // The sheets to print, counted from 1, in the order they come out: of the run asked
 // for, the cards and the rules as many times as asked, then the answer key and the

@@ -79,7 +79,7 @@ WriteFailure writeCardsPdf(
             QPdfWriter& writer = *owned;
             writer.setResolution(kPdfResolution);
             writer.setTitle(
-                QStringLiteral("すうじみっけ カード 1〜%1").arg(DeckLargestNumber(choices.cardCount)));
+                QStringLiteral("すうじみっけ カード 1〜%1").arg(deckLargestNumber(choices.cardCount)));
             writer.setCreator(QCoreApplication::applicationName());
             preparePages(writer, choices);
             QString error;

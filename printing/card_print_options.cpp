@@ -52,7 +52,7 @@ CardPrintOptions::CardPrintOptions(const CardPrintChoices& shown, QWidget* paren
     QList<Choice> sets;
     for (int cards = kSmallestDeck; cards <= kLargestDeck; ++cards) {
         sets << Choice { QStringLiteral("cards%1").arg(cards),
-            QStringLiteral("%1 枚 (1〜%2)").arg(cards).arg(DeckLargestNumber(cards)), cards };
+            QStringLiteral("%1 枚 (1〜%2)").arg(cards).arg(deckLargestNumber(cards)), cards };
     }
     m_set = addChoices(this, form, QStringLiteral("カードの組:"), sets, shown.cardCount);
     m_kind = addChoices(this, form, QStringLiteral("カードの面:"),

@@ -41,7 +41,7 @@ QStringList cardSetRanges(const QString& dash)
     QStringList ranges;
     for (int cards = kSmallestDeck; cards <= kLargestDeck; ++cards) {
         ranges << QStringLiteral("%1 (1%2%3)")
-                      .arg(QString::number(cards), dash, QString::number(DeckLargestNumber(cards)));
+                      .arg(QString::number(cards), dash, QString::number(deckLargestNumber(cards)));
     }
     return ranges;
 }
@@ -348,7 +348,7 @@ int runUnguarded(int argc, const char* const argv[], unsigned closedAtStart)
 
     CardPrintChoices choices;
     choices.cardCount = singleDigit(parser.value(cardsOption));
-    if (!IsDeckSize(choices.cardCount)) {
+    if (!isDeckSize(choices.cardCount)) {
         const QString given = quotedName(parser.value(cardsOption));
         return usageError(QStringLiteral("--cards は %1 のどれかです（「%2」）。")
                               .arg(cardSets().join(QStringLiteral("、")), given),

@@ -4,14 +4,20 @@
 #include "files/whole_file.h"
 #include "printing/card_pages.h"
 #include "printing/card_pdf.h"
+#include "printing/card_preview.h"
 #include "printing/card_print_options.h"
+#include "printing/dialog_look.h"
 #include "printing/print_dialog_words.h"
-#include "widgets/classic_look.h"
-#include "widgets/fonts.h"
+#include "printing/print_progress.h"
+#include "printing/print_settings.h"
+#include "printing/printer_job.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -19,15 +25,14 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -35,20 +40,12 @@ namespace suujimikke {
 
 namespace {
 
-// What the last print chose, offered again at the next opening while the program
-// runs: our tab's choices and where the cards went, a printer or a file. The
-// file's name outlives a print on a printer, for when the file is chosen again.
-struct LastPrint
+// The choices of the last print: read from the user's configuration at each
+// opening, and kept here too, for when that file cannot be read or written.
+PrintSettings& remembered()
 {
-    CardPrintChoices choices;
-    QString printerName; // empty when the cards went to the file
-    QString fileName;
-};
-
-LastPrint& lastPrint()
-{
-    static LastPrint last = [] {
-        LastPrint first;
+    static PrintSettings last = [] {
+        PrintSettings first;
         first.choices.paper = defaultPaper();
         return first;
     }();
@@ -99,33 +96,85 @@ public:
         if (auto* printers = findChild<QComboBox*>(QStringLiteral("printers")))
             connect(printers, &QComboBox::currentIndexChanged, this, &CardPrintDialog::hideUnused);
         refuseWhatTheFileCannotBe();
+        keepCopiesThroughPrinterChanges();
+        // Qt's own boxes of the dialog (a file that exists, one that cannot be
+        // written) quote the name too, which may hold what reads as markup.
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                box->setTextFormat(Qt::PlainText);
+        }
+        return QPrintDialog::eventFilter(watched, event);
     }
 
     void setVisible(bool visible) override
     {
+        // Qt sets its controls from the printer as it shows: no change of the
+        // user's.
+        m_showing = visible;
         QPrintDialog::setVisible(visible);
+        m_showing = false;
         if (!visible)
             return;
         hideUnused();
         if (m_target)
             selectTarget(*std::exchange(m_target, std::nullopt));
+        showCopies();
     }
 
     // Where the cards went last: selected when the dialog shows, after Qt has
     // filled its list of printers and chosen one of its own.
-    void offerTarget(const LastPrint& last)
+    void offerTarget(const PrintSettings& last)
     {
         if (!last.fileName.isEmpty() || !last.printerName.isEmpty())
             m_target = last;
     }
 
+    // The copies and their collation of the last print, shown when the dialog
+    // shows and kept through every change of printer.
+    void offerCopies(int copies, bool collate)
+    {
+        m_copies = copies;
+        m_collate = collate;
+    }
+
+    // The sheets of the job as our tab now has it. A range that ran to the last
+    // sheet runs to the new last one, so that a longer job is not cut short.
     void setSheets(int sheets)
     {
+        auto* to = findChild<QSpinBox*>(QStringLiteral("to"));
+        const bool toTheEnd = !to || m_sheets == 0 || to->value() >= m_sheets;
         setMinMax(1, sheets);
         for (const char* name : { "from", "to" }) {
             if (auto* box = findChild<QSpinBox*>(QLatin1String(name)))
                 box->setMaximum(sheets);
         }
+        if (to && toTheEnd)
+            to->setValue(sheets);
+        m_sheets = sheets;
+    }
+
+    // The run of sheets, the copies and their order as the dialog shows them now,
+    // before they reach the printer.
+    void takeShownRun(CardPrintChoices& choices) const
+    {
+        const auto checked = [this](const char* name) {
+            auto* button = findChild<QAbstractButton*>(QLatin1String(name));
+            return button && button->isChecked();
+        };
+        const auto value = [this](const char* name) {
+            auto* box = findChild<QSpinBox*>(QLatin1String(name));
+            return box ? box->value() : 0;
+        };
+        choices.firstSheet = checked("printRange") ? value("from") : 0;
+        choices.lastSheet = checked("printRange") ? value("to") : 0;
+        choices.lastSheetFirst = checked("reverse");
+        choices.copies = std::max(1, value("copies"));
+        choices.collateCopies = checked("collate");
     }
 
 private:
@@ -163,7 +212,42 @@ private:
         });
     }
 
-    void selectTarget(const LastPrint& last)
+    // Qt sets the copies back to one, and the collation with them, whenever the
+    // printer changes: a class set of 32 would silently become one. What the user
+    // set is kept aside, and a change that comes while the printer changes is
+    // Qt's, and undone after it.
+    void keepCopiesThroughPrinterChanges()
+    {
+        m_printers = findChild<QComboBox*>(QStringLiteral("printers"));
+        m_copiesBox = findChild<QSpinBox*>(QStringLiteral("copies"));
+        m_collateBox = findChild<QCheckBox*>(QStringLiteral("collate"));
+        if (!m_printers || !m_copiesBox || !m_collateBox)
+            return;
+        m_copies = m_copiesBox->value();
+        m_collate = m_collateBox->isChecked();
+        m_printer = m_printers->currentIndex();
+        const auto usersOwn = [this] { return !m_showing && m_printers->currentIndex() == m_printer; };
+        connect(m_copiesBox, &QSpinBox::valueChanged, this, [this, usersOwn](int value) {
+            if (usersOwn())
+                m_copies = value;
+        });
+        connect(m_collateBox, &QCheckBox::toggled, this, [this, usersOwn](bool on) {
+            if (usersOwn())
+                m_collate = on;
+        });
+        connect(m_printers, &QComboBox::currentIndexChanged, this, &CardPrintDialog::showCopies);
+    }
+
+    void showCopies()
+    {
+        if (!m_printers || !m_copiesBox || !m_collateBox)
+            return;
+        m_printer = m_printers->currentIndex();
+        m_copiesBox->setValue(m_copies);
+        m_collateBox->setChecked(m_collate);
+    }
+
+    void selectTarget(const PrintSettings& last)
     {
         auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
         auto* fileName = findChild<QLineEdit*>(QStringLiteral("filename"));
@@ -187,7 +271,15 @@ private:
         }
     }
 
-    std::optional<LastPrint> m_target;
+    std::optional<PrintSettings> m_target;
+    int m_sheets = 0;
+    int m_copies = 1;
+    bool m_collate = true;
+    QComboBox* m_printers = nullptr;
+    QSpinBox* m_copiesBox = nullptr;
+    QCheckBox* m_collateBox = nullptr;
+    int m_printer = -1;
+    bool m_showing = false;
 };
 
 // The run of sheets, the copies and their order as the dialog left them on the
@@ -203,54 +295,44 @@ void takeRun(const QPrinter& printer, CardPrintChoices& choices)
     choices.collateCopies = printer.collateCopies();
 }
 
-// The printer is sent the sheets one after the other, as painted: nothing more to
-// repeat, reverse, leave out or turn over, and the colours are already ours.
-void printerTakesPagesAsPainted(QPrinter& printer, const CardPrintChoices& choices)
+// The job drawn whole into a PDF file of a private folder of ours, then handed
+// to the printer's queue: 中止 while it is drawn leaves the queue as it was, and
+// while it is sent, the queue cancels the part it has.
+QString printOnQueue(const QString& printerName, const QString& title, const CardPrintChoices& choices,
+    PrintProgress& progress)
 {
-    printer.setCopyCount(1);
-    printer.setCollateCopies(false);
-    printer.setPageOrder(QPrinter::FirstPageFirst);
-    printer.setPrintRange(QPrinter::AllPages);
-    printer.setPageRanges(QPageRanges());
-    printer.setDuplex(QPrinter::DuplexNone);
-    printer.setColorMode(choices.colours == CardColours::Screen ? QPrinter::Color : QPrinter::GrayScale);
-}
-
-// Our palette and face, not the desktop's theme; the standard style, since ours
-// draws disabled controls as enabled.
-void lookLikeOurs(QWidget& window)
-{
-    QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
-    style->setParent(&window);
-    window.setStyle(style);
-    for (QWidget* control : window.findChildren<QWidget*>())
-        control->setStyle(style);
-    window.setPalette(classicPalette());
-    window.setFont(defaultFont());
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/suujimikke-XXXXXX"));
+    if (!folder.isValid())
+        return QStringLiteral("一時フォルダーを作れません（%1）。").arg(folder.errorString());
+    const QByteArray pdf = QFile::encodeName(folder.filePath(QStringLiteral("cards.pdf")));
+    const WriteFailure drawn = writeCardsPdf(
+        pdf, choices, [&progress](int done, int total) { return progress.sheetsDrawn(done, total); });
+    if (progress.stopped())
+        return {};
+    if (drawn.failed())
+        return drawn.japanese;
+    return sendToPrinter(printerName, pdf, title, choices, [&progress](qint64 sent, qint64 total) {
+        return progress.bytesSent(sent, total);
+    }).failure;
 }
 
 } // namespace
-
-QString printCardsOnPrinter(QPrinter& printer, CardPrintChoices choices, const SheetPainted& painted)
-{
-    takeRun(printer, choices);
-    printerTakesPagesAsPainted(printer, choices);
-    preparePages(printer, choices);
-    return paintCardPages(printer, choices, painted);
-}
 
 QString printCardsWithDialog(QWidget* parent)
 {
     if (const WriteFailure missing = missingJapaneseFace(); missing.failed())
         return missing.japanese + QLatin1Char('\n') + missing.english;
     speakJapanese();
-    LastPrint& last = lastPrint();
+    PrintSettings& memory = remembered();
+    const PrintSettings last = readPrintSettings(printSettingsPath(), memory);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("すうじみっけ カード"));
     if (!last.printerName.isEmpty())
         printer.setPrinterName(last.printerName);
     else if (!last.fileName.isEmpty())
         printer.setOutputFileName(last.fileName);
+    printer.setCopyCount(last.choices.copies);
+    printer.setCollateCopies(last.choices.collateCopies);
 
     CardPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("CardPrintDialog"));
@@ -278,46 +360,58 @@ QString printCardsWithDialog(QWidget* parent)
     if (auto* tabs = qobject_cast<QTabWidget*>(
             options->parentWidget() ? options->parentWidget()->parentWidget() : nullptr))
         tabs->setCurrentWidget(options);
+    // The job as the dialog shows it now, before a hundred sheets go out; printed
+    // from there as the dialog's own print button prints.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        QPushButton* preview
+            = buttons->addButton(QStringLiteral("プレビュー…"), QDialogButtonBox::ActionRole);
+        preview->setObjectName(QStringLiteral("PreviewButton"));
+        QObject::connect(preview, &QPushButton::clicked, &dialog, [&dialog, options, buttons] {
+            CardPrintChoices shown = options->choices();
+            dialog.takeShownRun(shown);
+            if (previewCards(shown, &dialog, PreviewEnds::Printing) && buttons->button(QDialogButtonBox::Ok))
+                buttons->button(QDialogButtonBox::Ok)->click();
+        });
+    }
     lookLikeOurs(dialog);
     dialog.offerTarget(last);
+    dialog.offerCopies(last.choices.copies, last.choices.collateCopies);
 
     if (dialog.exec() != QDialog::Accepted)
         return {};
     CardPrintChoices choices = options->choices();
-    last.choices = choices;
+    takeRun(printer, choices);
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    if (toFile)
-        last.fileName = printer.outputFileName();
-    last.printerName = toFile ? QString() : printer.printerName();
+    // Kept for the next print, in this run and the next: all but the run of sheets
+    // and their order, which belong to this print alone.
+    PrintSettings kept;
+    kept.choices = choices;
+    kept.choices.firstSheet = kept.choices.lastSheet = 0;
+    kept.choices.lastSheetFirst = false;
+    kept.printerName = toFile ? QString() : printer.printerName();
+    kept.fileName = toFile ? printer.outputFileName() : last.fileName;
+    memory = kept;
+    if (const WriteFailure saved = writePrintSettings(printSettingsPath(), kept); saved.failed())
+        qWarning(
+            "suujimikke: the print choices are not kept for the next run: %s", qPrintable(saved.english));
 
-    // A job that takes more than a moment shows how far it has come, and 中止 stops
-    // it after the sheet being drawn: a file is then left as it was; a printer gets
-    // the sheets drawn so far, as Qt's printing cannot take back a job it has begun.
-    // Modal to the whole program, so that nothing starts another print meanwhile.
-    QProgressDialog progress(QStringLiteral("カードを印刷しています…"), QStringLiteral("中止"), 0, 1, parent);
-    progress.setObjectName(QStringLiteral("PrintProgress"));
-    progress.setWindowTitle(QStringLiteral("カードを印刷"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setMinimumDuration(1000);
-    lookLikeOurs(progress);
-    progress.setValue(0);
-    const SheetPainted painted = [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        return !progress.wasCanceled();
-    };
+    PrintProgress progress(choices, parent);
     // A PDF file is written as from the command line, whole and never over
-    // anything but a regular file.
-    QString failure;
+    // anything but a regular file; stopped, it is left as it was.
     if (toFile) {
-        takeRun(printer, choices);
-        failure = writeCardsPdf(QFile::encodeName(printer.outputFileName()), choices, painted).japanese;
-    } else {
-        failure = printCardsOnPrinter(printer, choices, painted);
+        const WriteFailure written = writeCardsPdf(QFile::encodeName(printer.outputFileName()), choices,
+            [&progress](int done, int total) { return progress.sheetsDrawn(done, total); });
+        return progress.stopped() ? QString() : written.japanese;
     }
-    return progress.wasCanceled() ? QString() : failure;
+    return printOnQueue(printer.printerName(), printer.docName(), choices, progress);
+}
+
+QString previewCardsWithDialog(QWidget* parent)
+{
+    speakJapanese();
+    const PrintSettings last = readPrintSettings(printSettingsPath(), remembered());
+    return previewCards(last.choices, parent, PreviewEnds::InThePrintDialog) ? printCardsWithDialog(parent)
+                                                                             : QString();
 }
 
 } // namespace suujimikke

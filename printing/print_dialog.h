@@ -1,14 +1,11 @@
 // The print dialog of the cards: the system's dialog for the printer or a PDF
 // file, with a tab of our own for the set, the colours, the paper and the layout.
 // Built when it is asked for and gone when it closes; the choices made in it are
-// kept until the program ends and shown again at the next opening.
+// kept in the user's configuration and shown again at the next opening.
 #pragma once
-
-#include "printing/card_pages.h"
 
 #include <QString>
 
-class QPrinter;
 class QWidget;
 
 namespace suujimikke {
@@ -18,10 +15,9 @@ namespace suujimikke {
 // they could not be printed.
 QString printCardsWithDialog(QWidget* parent);
 
-// Prints the cards on the printer as the print dialog left it. Its copies, their
-// order and its run of sheets are ours to paint; the printer is then told to print
-// each page it is sent once, as sent, or a printer that makes its own copies would
-// print copies of copies. Returns an empty string, or why nothing was printed.
-QString printCardsOnPrinter(QPrinter& printer, CardPrintChoices choices, const SheetPainted& painted = {});
+// Shows the print preview of the cards as the print dialog would print them now,
+// with the choices of the last print; its button 「印刷…」 opens the print dialog.
+// Returns what printCardsWithDialog() returns, or an empty string.
+QString previewCardsWithDialog(QWidget* parent);
 
 } // namespace suujimikke

@@ -1,5 +1,7 @@
 #include "startup/font_list.h"
 
+#include "startup/out_of_memory.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <cerrno>
@@ -204,10 +206,14 @@ bool useFontList(
             caches.push_back(folder);
     }
     FcConfig* config = parsed(fontConfiguration(files, caches));
-    if (!config)
-        return false;
-    if (japanese && (files.empty() || !listsJapaneseFace(config, files.front()))) {
-        FcConfigDestroy(config);
+    const bool listed = config && (!japanese || (!files.empty() && listsJapaneseFace(config, files.front())));
+    // fontconfig says no more than that it could not read the face: where there
+    // is no room to read one, that is the reason, not the face.
+    if (!listed && !roomFor(kRoomToReadAFace))
+        endForWantOfMemory();
+    if (!listed) {
+        if (config)
+            FcConfigDestroy(config);
         return false;
     }
     // fontconfig keeps its own reference; Qt's font database destroys the current

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <new>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace suujimikke {
@@ -89,6 +90,15 @@ void endForWantOfMemory(ReportToWindow report) noexcept
         shown();
     }
     ::_exit(1);
+}
+
+bool roomFor(unsigned long bytes) noexcept
+{
+    void* room = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        return false;
+    ::munmap(room, bytes);
+    return true;
 }
 
 void endUncaughtOutOfMemory()

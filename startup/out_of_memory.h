@@ -26,6 +26,16 @@ enum class ReportToWindow { Try, Skip };
 // given. Allocates nothing of its own.
 [[noreturn]] void endForWantOfMemory(ReportToWindow report = ReportToWindow::Try) noexcept;
 
+// Whether `bytes` more of address space could be had now: asked of the system
+// with a mapping that is given back at once. Tells memory running out apart from
+// another reason where a library says only that it failed.
+bool roomFor(unsigned long bytes) noexcept;
+
+// What reading a font face takes beyond the program's own: the file mapped, its
+// tables and glyphs. A face that could not be read with less room than this left
+// may well be whole.
+constexpr unsigned long kRoomToReadAFace = 32ul * 1024 * 1024;
+
 // From now on, a std::bad_alloc that nothing catches ends the program through
 // endForWantOfMemory() instead of std::abort: one thrown where no exception may
 // pass (a destructor, a noexcept function) or in a thread of Qt's own. Any other

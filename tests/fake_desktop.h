@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/dialog_treatment.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -23,14 +24,17 @@ public:
     {
         tied << window.objectName() + QStringLiteral(" to ") + owner.objectName();
     }
-    // Answers as a Wayland desktop would when the test says so.
+    // Decides as the real desktop does for the window system and window manager
+    // the test names: a Wayland desktop leaves the title bar to the window and hides
+    // windows untold.
     bool leaveTitleBarToWindow(QWidget& window) override
     {
-        if (titleBarsLeftToWindows)
-            window.setWindowFlags((window.windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
-        return titleBarsLeftToWindows;
+        const bool headsItself = treatment().headsItself;
+        if (headsItself)
+            window.setWindowFlags(suujimikke::headedByItself(window.windowFlags()));
+        return headsItself;
     }
-    bool hidesWindowsUntold() override { return windowsHiddenUntold; }
+    bool hidesWindowsUntold() override { return treatment().hiddenUntold; }
     void openAddress(const QUrl& address, const std::function<void(const QString&)>& failed) override
     {
         opened << address;
@@ -51,6 +55,12 @@ public:
     QStringList failures;
     QStringList announcements;
     bool browserWorks = true;
-    bool titleBarsLeftToWindows = false;
-    bool windowsHiddenUntold = false;
+    suujimikke::WindowSystem windowSystem = suujimikke::WindowSystem::X11;
+    QByteArray windowManager = "Openbox";
+
+private:
+    suujimikke::DialogTreatment treatment() const
+    {
+        return suujimikke::dialogTreatment(windowSystem, windowManager);
+    }
 };

@@ -4,7 +4,8 @@
 # the program's own path, which takes XWayland, and once on native Wayland
 # (QT_QPA_PLATFORM=wayland). It checks what only the shell shows: the about
 # window's keyboard, its place in no switcher, its hand-back of the keyboard after a
-# click on the main window, its own title bar on native Wayland, and that it is
+# click on the main window, its own title bar on native Wayland, that the keyboard
+# is never left on the disabled main window, whatever activates it, and that it is
 # never left alone nor lost when either window is minimised and brought back.
 # Usage: gnome_shell.sh PROGRAM
 # The session comes from desktops/with-gnome, and desktops/gnome/shell talks to it.
@@ -60,12 +61,13 @@ check() { # description, then a command that succeeds when the check holds
         failures=$((failures + 1))
     fi
 }
-# Polls a command for up to 10 seconds, for a machine under load.
+# Polls a command for up to 10 seconds ($tries tenths), for a machine under load.
+tries=100
 soon() {
     i=0
     until "$@"; do
         i=$((i + 1))
-        [ $i -lt 100 ] || return 1
+        [ $i -lt $tries ] || return 1
         sleep 0.1
     done
 }
@@ -124,15 +126,30 @@ if ! soon showing "$main_title"; then
     exit 1
 fi
 check "main window is a $kind window" is "$main_title" kind "$kind"
+# The main window's inner area, 664 pixels wide, its menu bar on top of the
+# layout's 577 pixels. On Wayland the client area holds the title bar that Qt
+# draws around it, and its edges or shadows, alike left, right and below, whose
+# sizes differ between Qt's versions (a 30-pixel bar and 3-pixel edges in Qt 6.4,
+# GNOME's bar in shadows of 10 pixels in Qt 6.8): they are found from the
+# window's own size.
 set -- $(fact "$main_title" client)
-mx=$1 my=$2 menu=$(($4 - 577))
-# On Wayland the client area holds Qt's own title bar, 30 pixels high, and the
-# frame's 3-pixel edge.
-[ "$path" = wayland ] && { mx=$((mx + 3)); my=$((my + 30)); menu=$((menu - 33)); }
+edge=$((($3 - 664) / 2))
+mx=$(($1 + edge)) my=$(($2 + $4 - edge - 595)) menu=18
 
-# The menu item, then the about window must have the keyboard.
-"$shell" click $((mx + 15)) $((my + 9))
-if ! soon showing "$about_title"; then
+# The menu item, then the about window must have the keyboard. A window just
+# shown may not take clicks yet on a busy machine: the item is clicked again when
+# nothing opened within 5 seconds, three times at most.
+click_menu() {
+    tries=50
+    for attempt in 1 2 3; do
+        "$shell" click $((mx + 15)) $((my + 9))
+        soon showing "$about_title" && break
+    done
+    tries=100
+    showing "$about_title"
+}
+open_about() { click_menu && soon has_focus "$about_title"; }
+if ! click_menu; then
     echo "FAILED: GNOME $path: the about window did not open"
     exit 1
 fi
@@ -149,11 +166,13 @@ if [ "$path" = xwayland ]; then
     dy=$((($6 + $8 / 2) - ($2 + $4 / 2)))
     check "about window centred on the main window, frames counted, within 8 px ($dx, $dy)" within $dx 8
     check "... and vertically" within $dy 8
-else
-    # Qt's own title bar would offer minimise and maximise: the window heads itself,
-    # a 30-pixel bar over its 401x120 inner area, in no frame of Qt's.
-    check "about window in no frame of Qt's, headed by its own title bar" is "$about_title" client "$(
-        fact "$about_title" frame | cut -d' ' -f1-2) 401 150"
+fi
+# Qt's title bar on Wayland, and GNOME's frame of a dialog from GNOME 44 on, would
+# offer minimise, which does nothing: the window heads itself, a 30-pixel bar
+# over its 401x120 inner area, in no frame.
+check "about window in no frame, headed by its own title bar" is "$about_title" client "$(
+    fact "$about_title" frame | cut -d' ' -f1-2) 401 150"
+if [ "$path" = wayland ]; then
     # Minimised alone, as the window menu or Super+H would: shown again at once.
     "$shell" minimize "$about_title"
     check "the about window minimised alone comes back" soon both_showing
@@ -163,6 +182,44 @@ fi
 # A click on the disabled main window: the keyboard comes back to the about window.
 "$shell" click $((mx + 100)) $((my + 300))
 check "a click on the main window gives the keyboard back to the about window" soon has_focus "$about_title"
+
+# Whatever activates the main window, the keyboard goes on to the about window:
+# Alt+Tab from another program, the shell's own activation (a dock, a notice),
+# the main window picked in the overview. Enter then closes the about window, and
+# the main window takes keys again: F1 opens the help. On Wayland the shell may
+# leave the keyboard on the main window, which hands its keys on.
+xlogo -geometry 120x120-0-0 >/dev/null 2>&1 &
+logo=$!
+trap 'kill $app $logo 2>/dev/null' EXIT
+focus_on() { [ "$("$shell" eval 'global.display.focus_window?.get_title() ?? null')" = "\"$1\"" ]; }
+from_other() { "$shell" activate xlogo && soon focus_on xlogo; }
+never_trapped() { # the way, then the command that activates the main window
+    way=$1
+    shift
+    if ! from_other; then
+        check "$way: another program's window took the keyboard first" false
+        return
+    fi
+    "$@"
+    [ "$path" = wayland ] || check "$way gives the about window the keyboard" soon has_focus "$about_title"
+    "$shell" key Return
+    check "$way: Enter then closes the about window" soon gone "$about_title"
+    soon has_focus "$main_title"
+    "$shell" key F1
+    check "$way: ... and F1 opens the help" soon showing "$help_title"
+    "$shell" key Escape
+    soon gone "$help_title"
+    check "$way: the about window opens again" open_about
+}
+if soon "$shell" wait xlogo 1 >/dev/null 2>&1; then
+    never_trapped "Alt+Tab back from another program" "$shell" key alt+Tab
+    never_trapped "the main window activated by the shell" "$shell" activate "$main_title"
+    never_trapped "the main window picked in the overview" "$shell" overview "$main_title"
+else
+    echo "FAILED: GNOME $path: no other program's window opened"
+    failures=$((failures + 1))
+fi
+kill $logo 2>/dev/null
 
 # Minimised with the main window, brought back with it.
 "$shell" minimize "$main_title"

@@ -16,18 +16,32 @@ PATH="$no_browser:$PATH" "$program" >/dev/null 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null; rm -rf "$no_browser"' EXIT
 
-# Keys, then the words Orca must say after them; fails when they never come. Each
-# step starts where the one before left the keyboard: after three failures in a row
-# the rest would only wait out their deadlines, so the check ends there.
+# Keys, then the words Orca must say after them; fails when they never come.
+# One key at a time, each once Orca has spoken after the one before (its echo,
+# the new focus or choice): keys sent while Orca is still busy with the last
+# one were lost, and the steps after it went astray. Each step starts where the
+# one before left the keyboard: after three failures in a row the rest would only
+# wait out their deadlines, so the check ends there.
 in_a_row=0
 step() {
     what=$1 words=$2
     shift 2
     said --mark
     for key in "$@"; do
-        xdotool key "$key"
+        before=$(wc -l <"$ORCA_SPEECH")
+        case "$key" in
+        # A modifier held on its own first: Orca 48 takes a modifier's press
+        # itself and hands it on late, after the key it came with.
+        *+*) xdotool keydown "${key%%+*}" && sleep 0.3 && xdotool key "${key#*+}" && xdotool keyup "${key%%+*}" ;;
+        *) xdotool key "$key" ;;
+        esac
+        i=0
+        until [ "$(wc -l <"$ORCA_SPEECH")" -gt "$before" ] || [ $i -ge 100 ]; do
+            i=$((i + 1))
+            sleep 0.1
+        done
     done
-    if heard=$(said --until "$words" 30); then
+    if heard=$(said --until "$words" 20); then
         echo "ok: $what"
         in_a_row=0
     else

@@ -103,6 +103,7 @@ private slots:
     void aClickOnTheMainWindowGivesTheKeyboardBack();
     void headsItselfWhereTheDesktopLeavesItTheTitleBar();
     void comesBackWhenTheMainWindowTakesTheKeyboard();
+    void keyOnTheMainWindowReachesTheAboutWindow();
 
 private:
     QList<AboutWindow*> aboutWindows() const;
@@ -353,7 +354,8 @@ void TestAboutWindow::everyCloseEnablesMainWindowFirst()
     QFETCH(int, key);
     QFETCH(QString, focus);
 
-    m_desktop->titleBarsLeftToWindows = how == QLatin1String("own close box");
+    if (how == QLatin1String("own close box"))
+        m_desktop->windowSystem = suujimikke::WindowSystem::Wayland;
     QPointer<AboutWindow> about = openAbout();
     QVERIFY(about);
     GoneWatcher watcher(about, m_window.get());
@@ -653,7 +655,7 @@ void TestAboutWindow::headsItselfWhereTheDesktopLeavesItTheTitleBar()
     const QImage inner = comparable(plain->grab().toImage());
     delete plain;
 
-    m_desktop->titleBarsLeftToWindows = true;
+    m_desktop->windowSystem = suujimikke::WindowSystem::Wayland;
     m_window->setEnabled(true);
     AboutWindow* about = openAbout();
     QVERIFY(about);
@@ -689,7 +691,7 @@ void TestAboutWindow::headsItselfWhereTheDesktopLeavesItTheTitleBar()
 // top with the keyboard, and the main window still takes no input.
 void TestAboutWindow::comesBackWhenTheMainWindowTakesTheKeyboard()
 {
-    m_desktop->windowsHiddenUntold = true;
+    m_desktop->windowSystem = suujimikke::WindowSystem::Wayland;
     QPointer<AboutWindow> about = openAbout();
     QVERIFY(about);
     m_window->activateWindow();
@@ -697,6 +699,20 @@ void TestAboutWindow::comesBackWhenTheMainWindowTakesTheKeyboard()
     QVERIFY(about->isVisible());
     QVERIFY(!m_window->isEnabled());
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+    flushDeletes();
+    QVERIFY(about.isNull());
+    QVERIFY(m_window->isEnabled());
+}
+
+// Where the desktop kept the keyboard on the main window all the same (GNOME on
+// Wayland, after the shell activated it), a key pressed there goes to the about
+// window: Enter closes it, and the main window takes keys again.
+void TestAboutWindow::keyOnTheMainWindowReachesTheAboutWindow()
+{
+    m_desktop->windowSystem = suujimikke::WindowSystem::Wayland;
+    QPointer<AboutWindow> about = openAbout();
+    QVERIFY(about);
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
     flushDeletes();
     QVERIFY(about.isNull());
     QVERIFY(m_window->isEnabled());

@@ -66,7 +66,7 @@ void TestCore::deduceResult()
 {
     QFETCH(AnswerSet, answers);
     QFETCH(int, expected);
-    QCOMPARE(int(DeduceResult(answers)), expected);
+    QCOMPARE(int(suujimikke::deduceResult(answers)), expected);
 }
 
 // Each of the 32 complete answer sets names the one number whose cards are exactly
@@ -78,7 +78,7 @@ void TestCore::everyCompleteAnswerSetNamesItsNumber()
         AnswerSet answers {};
         for (int card = 0; card < 5; ++card)
             answers[card] = (mask >> card) & 1 ? P : A;
-        const int result = DeduceResult(answers);
+        const int result = suujimikke::deduceResult(answers);
         if (mask == 0) {
             QCOMPARE(result, 101);
             continue;
@@ -113,7 +113,7 @@ void TestCore::resultPicturePath()
 {
     QFETCH(int, code);
     QFETCH(QString, path);
-    QCOMPARE(QString::fromStdString(ResultPicturePath(ResultCode(code))), path);
+    QCOMPARE(QString::fromStdString(suujimikke::resultPicturePath(ResultCode(code))), path);
 }
 
 void TestCore::deck_data()
@@ -130,11 +130,11 @@ void TestCore::deck()
 {
     QFETCH(int, card);
     QFETCH(QList<int>, rows);
-    const CardNumbers numbers = CardNumbersOf(card);
+    const CardNumbers numbers = cardNumbersOf(card);
     QCOMPARE(QList<int>(numbers.begin(), numbers.end()), rows);
-    QCOMPARE(CardWeight(card), rows.first());
+    QCOMPARE(cardWeight(card), rows.first());
     for (int i = 0; i < 16; ++i)
-        QCOMPARE(CardCellNumber(card, i / 4 + 1, i % 4 + 1), rows[i]);
+        QCOMPARE(cardCellNumber(card, i / 4 + 1, i % 4 + 1), rows[i]);
 }
 
 void TestCore::printableDecks_data()
@@ -152,11 +152,11 @@ void TestCore::printableDecks()
 {
     QFETCH(int, cards);
     QFETCH(int, largest);
-    QCOMPARE(DeckLargestNumber(cards), largest);
+    QCOMPARE(deckLargestNumber(cards), largest);
 
     QList<QList<int>> deck;
     for (int card = 1; card <= cards; ++card) {
-        const std::vector<int> numbers = DeckCardNumbers(cards, card);
+        const std::vector<int> numbers = deckCardNumbers(cards, card);
         QCOMPARE(int(numbers.size()), (largest + 1) / 2);
         QVERIFY(std::is_sorted(numbers.begin(), numbers.end()));
         QCOMPARE(numbers.front(), 1 << (card - 1));
@@ -172,19 +172,19 @@ void TestCore::printableDecks()
                 qPrintable(QStringLiteral("%1 on card %2").arg(n).arg(card)));
         }
     }
-    QVERIFY(DeckCardNumbers(cards, 0).empty());
-    QVERIFY(DeckCardNumbers(cards, cards + 1).empty());
+    QVERIFY(deckCardNumbers(cards, 0).empty());
+    QVERIFY(deckCardNumbers(cards, cards + 1).empty());
 }
 
 void TestCore::printableDeckOfFiveIsTheScreensDeck()
 {
     for (int card = 1; card <= 5; ++card) {
-        const CardNumbers screen = CardNumbersOf(card);
-        const std::vector<int> printed = DeckCardNumbers(5, card);
+        const CardNumbers screen = cardNumbersOf(card);
+        const std::vector<int> printed = deckCardNumbers(5, card);
         QVERIFY(std::equal(screen.begin(), screen.end(), printed.begin(), printed.end()));
     }
-    QVERIFY(DeckCardNumbers(4, 1).empty());
-    QVERIFY(DeckCardNumbers(8, 1).empty());
+    QVERIFY(deckCardNumbers(4, 1).empty());
+    QVERIFY(deckCardNumbers(8, 1).empty());
 }
 
 void TestCore::weightsOf_data()
@@ -205,7 +205,7 @@ void TestCore::weightsOf()
 {
     QFETCH(int, number);
     QFETCH(QList<int>, weights);
-    const std::vector<int> found = WeightsOf(number);
+    const std::vector<int> found = suujimikke::weightsOf(number);
     QCOMPARE(QList<int>(found.begin(), found.end()), weights);
 }
 

@@ -262,8 +262,10 @@ void TestFaults::movedWorkingFolderIsFollowed()
 void TestFaults::outsideTextInBoxesIsPlain_data()
 {
     QTest::addColumn<bool>("printDialog");
-    QTest::addRow("the desktop's report") << false;
-    QTest::addRow("the print dialog's refusal of a folder") << true;
+    QTest::addColumn<QString>("target"); // in the folder named with markup
+    QTest::addRow("the desktop's report") << false << QString();
+    QTest::addRow("the print dialog's refusal of a folder") << true << QString();
+    QTest::addRow("Qt's question of a file that is there") << true << "cards.pdf";
 }
 
 // A folder named with markup, in the report or in the print dialog's refusal of
@@ -271,11 +273,17 @@ void TestFaults::outsideTextInBoxesIsPlain_data()
 void TestFaults::outsideTextInBoxesIsPlain()
 {
     QFETCH(bool, printDialog);
+    QFETCH(QString, target);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString name = QStringLiteral("<font color=red size=7>DONE: printed OK<br>");
     QVERIFY(QDir(dir.path()).mkdir(name));
     const QString folder = dir.filePath(name);
+    const QString chosen = target.isEmpty() ? folder : folder + QLatin1Char('/') + target;
+    if (!target.isEmpty()) {
+        QFile there(chosen);
+        QVERIFY(there.open(QIODevice::WriteOnly));
+    }
 
     int stage = 0;
     int ticks = 0;
@@ -296,7 +304,8 @@ void TestFaults::outsideTextInBoxesIsPlain()
             format = box->textFormat();
             text = box->text();
             stage = 2;
-            box->accept();
+            // No, where it is a question.
+            box->reject();
         } else if (stage == 0) {
             auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
             const int file = printers ? printers->findText(QStringLiteral("PDF"), Qt::MatchContains) : -1;
@@ -305,7 +314,7 @@ void TestFaults::outsideTextInBoxesIsPlain()
                 return;
             }
             printers->setCurrentIndex(file);
-            dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(folder);
+            dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(chosen);
             stage = 1;
             QPushButton* print = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
             QTimer::singleShot(0, print, [print] { QTest::mouseClick(print, Qt::LeftButton); });

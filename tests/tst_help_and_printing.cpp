@@ -3,12 +3,13 @@
 // about window is open, and none of it changes how the main window looks.
 #include "main_window_fixture.h"
 #include "older_cards.h"
-#include "recording_printer.h"
 
 #include "about_window/about_window.h"
 #include "help_window/help_window.h"
 #include "main_window/main_window.h"
+#include "printing/card_pdf.h"
 #include "printing/print_dialog.h"
+#include "printing/printer_job.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -28,7 +29,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,6 +55,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <cups/cups.h>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -175,6 +180,39 @@ QStringList landedJobNames()
     return landedJobs().entryList({ QStringLiteral("job-*.pdf") }, QDir::Files, QDir::Name);
 }
 
+// Our tab set as a user sets it: the named buttons pressed, and of the pages after
+// the cards those named ticked, the others not.
+void chooseCards(QDialog* dialog, const QStringList& pressed, const QStringList& pages)
+{
+    auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
+    for (const QString& name : pressed)
+        options->findChild<QRadioButton*>(name)->setChecked(true);
+    for (const char* page : { "rulesPage", "answerKey", "performerPage" }) {
+        options->findChild<QCheckBox*>(QLatin1String(page))->setChecked(pages.contains(QLatin1String(page)));
+    }
+}
+
+// One copy of every sheet, whatever the last print kept: what `choose` of a print
+// below starts from.
+void oneCopyOfAll(QDialog* dialog)
+{
+    inDialog<QSpinBox>(dialog, "copies")->setValue(1);
+    inDialog<QCheckBox>(dialog, "collate")->setChecked(true);
+    inDialog<QCheckBox>(dialog, "reverse")->setChecked(false);
+    inDialog<QRadioButton>(dialog, "printAll")->setChecked(true);
+}
+
+// Every job the private queue knows, waiting, printed or cancelled, as lpstat
+// lists them.
+QStringList queueJobs()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"),
+        { QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), privatePrinter() });
+    lpstat.waitForFinished();
+    return QString::fromUtf8(lpstat.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 // The job that lands after those listed in `before`, in the scheduler's own time;
 // empty when none comes within a minute.
 QString nextLandedJob(const QStringList& before)
@@ -207,6 +245,11 @@ class TestHelpAndPrinting : public MainWindowFixture
 {
     Q_OBJECT
 
+public:
+    // The choices the print dialog keeps go to a configuration folder of the
+    // test's own, never the user's.
+    TestHelpAndPrinting() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configuration.path())); }
+
 private slots:
     void nothingIsBuiltBeforeItIsAskedFor();
     void f1OpensOneHelpWindowThatEscCloses();
@@ -230,10 +273,16 @@ private slots:
     void printDialogPrintsTheChosenSetToAFile();
     void printDialogHonoursCopiesOrderAndRange_data();
     void printDialogHonoursCopiesOrderAndRange();
-    void printerTakesEachPageOnce_data();
-    void printerTakesEachPageOnce();
     void printDialogKeepsTheLastChoices();
+    void printDialogKeepsTheChoicesBetweenRuns();
+    void printDialogOpensOverBrokenSettings();
+    void printDialogRangeFollowsTheJob();
+    void printDialogKeepsCopiesThroughAChangeOfPrinter();
+    void previewShowsTheJobAndPrintsIt();
     void printDialogStopsALongJob();
+    void printerQueueGetsNothingFromAStoppedJob();
+    void printerQueueThatRefusesIsReported();
+    void printerQueueCancelsAJobStoppedOnItsWay();
     void printDialogKeepsTheTargetThroughOpenings();
     void printDialogKeepsTheTargetThroughAPrinter();
     void printerQueueGetsTheDialogsCopiesOrderAndRange_data();
@@ -252,6 +301,17 @@ private:
     QMenu* rightClick(const QString& on);
     QString printToFile(const std::function<void(QDialog*)>& choose, const QString& path = QString());
     QString printToPrivatePrinter(const std::function<void(QDialog*)>& choose);
+    struct Stopped
+    {
+        bool accepted = false;
+        QString title;
+        QString words;
+        QString bar;
+        QString stop;
+    };
+    Stopped stopALongJob(const QString& target);
+
+    QTemporaryDir m_configuration;
 };
 
 // 'P' presses "ある" and 'A' "ない", card 壱 first; then the search.
@@ -768,8 +828,8 @@ void TestHelpAndPrinting::ctrlPOpensThePrintDialog()
     QVERIFY(m_window->isEnabled());
 }
 
-// Ctrl+P, the PDF entry and a file name in the dialog, whatever `choose` sets,
-// then the dialog's print button. Gives the file, or nothing when the dialog
+// Ctrl+P, the PDF entry and a file name in the dialog, one copy of all, whatever
+// `choose` sets, then the dialog's print button. Gives the file, or nothing when the dialog
 // offered no PDF entry. The file is `path`, or a new one in the working folder.
 QString TestHelpAndPrinting::printToFile(const std::function<void(QDialog*)>& choose, const QString& path)
 {
@@ -789,6 +849,7 @@ QString TestHelpAndPrinting::printToFile(const std::function<void(QDialog*)>& ch
             }
             printers->setCurrentIndex(file);
             name->setText(pdf);
+            oneCopyOfAll(dialog);
             choose(dialog);
             toFile = true;
             dialog->accept();
@@ -796,8 +857,8 @@ QString TestHelpAndPrinting::printToFile(const std::function<void(QDialog*)>& ch
     return toFile ? pdf : QString();
 }
 
-// Ctrl+P, the private printer in the dialog, whatever `choose` sets, then the
-// print button. Gives the job as it landed, or nothing when the dialog did not
+// Ctrl+P, the private printer in the dialog, one copy of all, whatever `choose`
+// sets, then the print button. Gives the job as it landed, or nothing when the dialog did not
 // offer the printer or no job came.
 QString TestHelpAndPrinting::printToPrivatePrinter(const std::function<void(QDialog*)>& choose)
 {
@@ -817,6 +878,7 @@ QString TestHelpAndPrinting::printToPrivatePrinter(const std::function<void(QDia
                 return;
             }
             printers->setCurrentIndex(queue);
+            oneCopyOfAll(dialog);
             choose(dialog);
             sent = true;
             dialog->accept();
@@ -971,17 +1033,13 @@ namespace {
 
 // Five number cards, one a sheet, with the dialog's own copies, collation, order and
 // range set as a user sets them; a range from 0 prints all. The performer's page
-// after them, and the rules and the answer key if asked for.
+// after them, and the rules and the answer key if asked for; nothing else.
 void setCopiesOrderAndRange(
-    QDialog* dialog, int copies, bool collate, bool reverse, int from, int to, bool rulesAndKey)
+    QDialog* dialog, int copies, bool collate, bool reverse, int from, int to, bool rulesAndKey = false)
 {
-    auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
-    options->findChild<QCheckBox*>(QStringLiteral("rulesPage"))->setChecked(rulesAndKey);
-    options->findChild<QCheckBox*>(QStringLiteral("answerKey"))->setChecked(rulesAndKey);
-    options->findChild<QCheckBox*>(QStringLiteral("performerPage"))->setChecked(true);
-    options->findChild<QRadioButton*>(QStringLiteral("cards5"))->setChecked(true);
-    options->findChild<QRadioButton*>(QStringLiteral("numberCards"))->setChecked(true);
-    options->findChild<QRadioButton*>(QStringLiteral("perSheet1"))->setChecked(true);
+    chooseCards(dialog, { "cards5", "numberCards", "perSheet1" },
+        rulesAndKey ? QStringList { "rulesPage", "answerKey", "performerPage" }
+                    : QStringList { "performerPage" });
     inDialog<QSpinBox>(dialog, "copies")->setValue(copies);
     inDialog<QCheckBox>(dialog, "collate")->setChecked(collate);
     inDialog<QCheckBox>(dialog, "reverse")->setChecked(reverse);
@@ -1016,44 +1074,48 @@ void TestHelpAndPrinting::printDialogHonoursCopiesOrderAndRange()
     QCOMPARE(pageHeads(pdf), pages);
 }
 
-void TestHelpAndPrinting::printerTakesEachPageOnce_data()
+namespace {
+
+QString settingsPath()
 {
-    printDialogHonoursCopiesOrderAndRange_data();
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/suujimikke/suujimikke.conf");
 }
 
-// On a printer, as the dialog leaves it: the sheets are sent as the file has them,
-// and the printer is told to print each once, in the order sent. Were its own
-// copies left as the dialog set them, a printer would print copies of copies.
-void TestHelpAndPrinting::printerTakesEachPageOnce()
+bool writeSettings(const QByteArray& bytes)
 {
-    QFETCH(int, copies);
-    QFETCH(bool, collate);
-    QFETCH(bool, reverse);
-    QFETCH(int, from);
-    QFETCH(int, to);
-    QFETCH(QStringList, pages);
-    QFETCH(bool, rulesAndKey);
-    RecordingPrinter printer;
-    printer.setCopyCount(copies);
-    printer.setCollateCopies(collate);
-    printer.setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
-    if (from > 0) {
-        printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(from, to);
-    }
-    suujimikke::CardPrintChoices choices;
-    choices.rulesPage = rulesAndKey;
-    choices.answerKey = rulesAndKey;
-    QCOMPARE(suujimikke::printCardsOnPrinter(printer, choices), QString());
-    QStringList heads;
-    for (const QStringList& page : printer.pages())
-        heads << pageHead(page.value(0));
-    QCOMPARE(heads, pages);
-    QCOMPARE(printer.atStart(QPrintEngine::PPK_CopyCount).toInt(), 1);
-    QCOMPARE(printer.atStart(QPrintEngine::PPK_CollateCopies).toBool(), false);
-    QCOMPARE(printer.atStart(QPrintEngine::PPK_PageOrder).toInt(), int(QPrinter::FirstPageFirst));
-    QCOMPARE(printer.atStart(QPrintEngine::PPK_Duplex).toInt(), int(QPrinter::DuplexNone));
+    QDir().mkpath(QFileInfo(settingsPath()).path());
+    QFile file(settingsPath());
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+QString settingsText()
+{
+    QFile file(settingsPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// What the dialog shows: our tab's pressed buttons and ticked boxes, its paper,
+// the copies and their collation, the target and the file's name.
+QStringList shownIn(QDialog* dialog)
+{
+    QStringList shown;
+    auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
+    for (auto* button : options->findChildren<QAbstractButton*>()) {
+        if (button->isChecked())
+            shown << button->objectName();
+    }
+    shown << options->findChild<QComboBox*>(QStringLiteral("paper"))
+                 ->currentText()
+                 .section(QLatin1Char(' '), 0, 0)
+          << QString::number(inDialog<QSpinBox>(dialog, "copies")->value())
+          << (inDialog<QCheckBox>(dialog, "collate")->isChecked() ? QStringLiteral("collated")
+                                                                  : QStringLiteral("each sheet n times"))
+          << inDialog<QComboBox>(dialog, "printers")->currentText()
+          << inDialog<QLineEdit>(dialog, "filename")->text();
+    return shown;
+}
+
+} // namespace
 
 // The next opening shows what the last one chose: the set, the face, the colours,
 // the paper, the layout, the pages after the cards and the file.
@@ -1079,24 +1141,195 @@ void TestHelpAndPrinting::printDialogKeepsTheLastChoices()
     int sheets = 0;
     withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
         [&](QDialog* dialog) {
-            auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
-            for (auto* button : options->findChildren<QAbstractButton*>()) {
-                if (button->isChecked())
-                    shown << button->objectName();
-            }
-            shown << options->findChild<QComboBox*>(QStringLiteral("paper"))
-                         ->currentText()
-                         .section(QLatin1Char(' '), 0, 0);
-            shown << inDialog<QLineEdit>(dialog, "filename")->text();
-            shown << inDialog<QComboBox>(dialog, "printers")->currentText();
+            shown = shownIn(dialog);
             sheets = inDialog<QSpinBox>(dialog, "to")->maximum();
             dialog->reject();
         });
     QCOMPARE(shown,
-        (QStringList { "cards7", "dotCards", "inkSaving", "perSheet4", "rulesPage", "answerKey", "A3", pdf,
-            QCoreApplication::translate("QPrintDialog", "Print to File (PDF)") }));
-    // Two sheets of cards, the rules, two pages of the answer key.
-    QCOMPARE(sheets, 5);
+        (QStringList { "cards7", "dotCards", "inkSaving", "perSheet4", "rulesPage", "answerKey", "A3", "1",
+            "collated", QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"), pdf }));
+    // Two sheets of cards, the rules in the last quarter of the second, two pages of
+    // the answer key.
+    QCOMPARE(sheets, 4);
+}
+
+// A class set is kept in the user's configuration for the next run: the dialog
+// opens with what the file says, copies and collation among it, and a print
+// writes down what it chose.
+void TestHelpAndPrinting::printDialogKeepsTheChoicesBetweenRuns()
+{
+    const QString kept = m_data->root() + QStringLiteral("/kept.pdf");
+    const QString chosen = m_data->root() + QStringLiteral("/class.pdf");
+    QVERIFY(writeSettings(QStringLiteral("[print]\ncards=6\nface=dots\ncolours=grey\npaper=B4\nperSheet=2\n"
+                                         "rulesPage=true\nanswerKey=false\nperformerPage=false\ncopies=3\n"
+                                         "collate=false\ntarget=file\nfile=%1\n")
+            .arg(kept)
+            .toUtf8()));
+    QStringList shown;
+    withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
+        [&](QDialog* dialog) {
+            shown = shownIn(dialog);
+            inDialog<QLineEdit>(dialog, "filename")->setText(chosen);
+            inDialog<QRadioButton>(dialog, "cards7")->setChecked(true);
+            dialog->accept();
+        });
+    QCOMPARE(shown,
+        (QStringList { "cards6", "dotCards", "grey", "perSheet2", "rulesPage", "B4", "3",
+            "each sheet n times", QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"),
+            kept }));
+    // Seven cards two a sheet, the rules in the lower half of the fourth: each of
+    // the four sheets three times.
+    QCOMPARE(pageHeads(chosen),
+        (QStringList { "壱", "壱", "壱", "参", "参", "参", "五", "五", "五", "七", "七", "七" }));
+    const QString text = settingsText();
+    for (const QString& line : { QStringLiteral("cards=7"), QStringLiteral("face=dots"),
+             QStringLiteral("copies=3"), QStringLiteral("collate=false"), QStringLiteral("target=file"),
+             QStringLiteral("file=") + chosen })
+        QVERIFY2(text.contains(line), qPrintable(text));
+    QVERIFY(m_desktop->failures.isEmpty());
+}
+
+// A settings file that is no file of ours (bytes of nothing, here) is no obstacle:
+// the dialog opens with the choices this run had, prints, and writes the file
+// anew, whole.
+void TestHelpAndPrinting::printDialogOpensOverBrokenSettings()
+{
+    const QString first = printToFile([](QDialog* dialog) {
+        chooseCards(dialog, { "cards5", "numberCards", "colour", "perSheet4" }, { "answerKey" });
+        auto* paper = inDialog<QComboBox>(dialog, "paper");
+        paper->setCurrentIndex(paper->findText(QStringLiteral("A4"), Qt::MatchStartsWith));
+        inDialog<QSpinBox>(dialog, "copies")->setValue(2);
+        inDialog<QCheckBox>(dialog, "collate")->setChecked(true);
+    });
+    QVERIFY(!first.isEmpty());
+    QVERIFY(writeSettings(QByteArray("\x00\xff[print]\x00cards=\xfe\n[[[\n", 18)));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QStringList shown;
+    const QString second = m_data->root() + QStringLiteral("/after-broken.pdf");
+    withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
+        [&](QDialog* dialog) {
+            shown = shownIn(dialog);
+            inDialog<QLineEdit>(dialog, "filename")->setText(second);
+            dialog->accept();
+        });
+    QCOMPARE(shown.mid(0, shown.size() - 2),
+        (QStringList { "cards5", "numberCards", "colour", "perSheet4", "answerKey", "A4", "2", "collated" }));
+    QCOMPARE(pageHeads(second), (QStringList { "壱", "五", "壱", "五", "key" }));
+    QVERIFY2(settingsText().startsWith(QLatin1String("[print]")), qPrintable(settingsText()));
+    QVERIFY(m_desktop->failures.isEmpty());
+}
+
+// The range of sheets follows the job as our tab changes it: a range to the last
+// sheet runs to the new last one, a range the user narrowed stays, and neither
+// runs past the end.
+void TestHelpAndPrinting::printDialogRangeFollowsTheJob()
+{
+    QList<std::pair<int, int>> seen;
+    withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
+        [&seen](QDialog* dialog) {
+            auto* to = inDialog<QSpinBox>(dialog, "to");
+            const auto note = [&seen, to] { seen.append({ to->value(), to->maximum() }); };
+            chooseCards(dialog, { "cards5", "perSheet1" }, { "performerPage" });
+            note();
+            chooseCards(dialog, { "cards6" }, { "performerPage" });
+            note();
+            inDialog<QRadioButton>(dialog, "printRange")->setChecked(true);
+            note();
+            inDialog<QSpinBox>(dialog, "from")->setValue(2);
+            to->setValue(3);
+            chooseCards(dialog, { "cards7" }, { "performerPage", "answerKey" });
+            note();
+            chooseCards(dialog, { "perSheet4" }, {});
+            note();
+            dialog->reject();
+        });
+    QCOMPARE(seen, (QList<std::pair<int, int>> { { 6, 6 }, { 7, 7 }, { 7, 7 }, { 3, 10 }, { 2, 2 } }));
+}
+
+// Qt's dialog sets the copies back to one whenever the printer changes; a class set
+// of 32 stays 32, collated as it was, through a change of printer and back.
+void TestHelpAndPrinting::printDialogKeepsCopiesThroughAChangeOfPrinter()
+{
+    QStringList seen;
+    bool twoTargets = false;
+    withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
+        [&](QDialog* dialog) {
+            auto* printers = inDialog<QComboBox>(dialog, "printers");
+            auto* copies = inDialog<QSpinBox>(dialog, "copies");
+            auto* collate = inDialog<QCheckBox>(dialog, "collate");
+            twoTargets = printers->count() >= 2;
+            if (twoTargets) {
+                copies->setValue(32);
+                collate->setChecked(false);
+                const int first = printers->currentIndex();
+                for (int index : { (first + 1) % printers->count(), first }) {
+                    printers->setCurrentIndex(index);
+                    seen << QStringLiteral("%1 %2").arg(copies->value()).arg(collate->isChecked());
+                }
+            }
+            dialog->reject();
+        });
+    if (!twoTargets)
+        QSKIP("the print dialog offers one target only here");
+    QCOMPARE(seen, (QStringList { "32 0", "32 0" }));
+}
+
+// The preview shows one copy of the job as the dialog has it now, the teacher's
+// pages after it, and names the copies; Qt's own printing and paper are not
+// offered, and our 「印刷」 prints from the dialog as its print button does.
+void TestHelpAndPrinting::previewShowsTheJobAndPrintsIt()
+{
+    const QString pdf = m_data->root() + QStringLiteral("/previewed.pdf");
+    int stage = 0;
+    int ticks = 0;
+    QString title;
+    int pages = 0;
+    QStringList offered;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (stage == 0 && dialog->objectName() == QLatin1String("CardPrintDialog")) {
+            stage = 1;
+            auto* printers = inDialog<QComboBox>(dialog, "printers");
+            printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
+            inDialog<QLineEdit>(dialog, "filename")->setText(pdf);
+            setCopiesOrderAndRange(dialog, 3, true, false, 0, 0);
+            chooseCards(dialog, { "cards6" }, { "performerPage", "answerKey" });
+            QPushButton* preview = inDialog<QPushButton>(dialog, "PreviewButton");
+            QTimer::singleShot(0, preview, [preview] { QTest::mouseClick(preview, Qt::LeftButton); });
+        } else if (stage == 1 && dialog->objectName() == QLatin1String("CardPreview")) {
+            auto* widget = dialog->findChild<QPrintPreviewWidget*>();
+            if (!widget || widget->pageCount() == 0)
+                return;
+            stage = 2;
+            title = dialog->windowTitle();
+            pages = widget->pageCount();
+            QAction* ours = dialog->findChild<QAction*>(QStringLiteral("PreviewPrint"));
+            for (QAction* action : dialog->findChildren<QAction*>()) {
+                if (action->isVisible() && action != ours)
+                    offered << action->text();
+            }
+            ours->trigger();
+        } else if (++ticks > 500) {
+            dialog->reject();
+        }
+    });
+    timer.start();
+    QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+    timer.stop();
+
+    QCOMPARE(title, QStringLiteral("印刷プレビュー（1 部。印刷するのは 3 部）"));
+    // Six cards, the answer key, the performer's page.
+    QCOMPARE(pages, 8);
+    for (const char* theirs : { "Print", "Page setup", "Portrait", "Landscape" })
+        QVERIFY2(!offered.contains(QCoreApplication::translate("QPrintPreviewDialog", theirs)), theirs);
+
+    QCOMPARE(pageHeads(pdf).size(), 3 * 6 + 2);
+    QVERIFY(m_desktop->failures.isEmpty());
 }
 
 // A write that fails through the dialog (here a file-size limit, as a full disk)
@@ -1275,8 +1508,56 @@ void TestHelpAndPrinting::printDialogRefusesWhatTheFileCannotBe()
     QCOMPARE(listing(), before);
 }
 
-// A job that takes a while shows how far it has come, with 中止; stopped, it leaves
-// the old file as it was and nothing beside it, and is no failure to report.
+// Ctrl+P, 999 copies of the seven number cards, one a sheet, with the performer's
+// page, to `target` (the private printer, or a file), and 中止 as soon as the
+// progress shows. Gives what the progress showed then.
+TestHelpAndPrinting::Stopped TestHelpAndPrinting::stopALongJob(const QString& target)
+{
+    Stopped stopped;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
+            if (!progress->isVisible() || !stopped.title.isEmpty())
+                return;
+            stopped.title = progress->windowTitle();
+            stopped.words = progress->labelText();
+            if (auto* bar = progress->findChild<QProgressBar*>())
+                stopped.bar = bar->text();
+            auto* stop = progress->findChild<QPushButton*>();
+            stopped.stop = stop ? stop->text() : QString();
+            if (stop)
+                QTest::mouseClick(stop, Qt::LeftButton);
+            return;
+        }
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (stopped.accepted || !dialog || !dialog->isVisible())
+            return;
+        stopped.accepted = true;
+        auto* printers = inDialog<QComboBox>(dialog, "printers");
+        if (target == privatePrinter()) {
+            printers->setCurrentIndex(printers->findText(target, Qt::MatchExactly));
+        } else {
+            printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
+            inDialog<QLineEdit>(dialog, "filename")->setText(target);
+        }
+        chooseCards(dialog, { "cards7", "numberCards", "perSheet1" }, { "performerPage" });
+        inDialog<QRadioButton>(dialog, "printAll")->setChecked(true);
+        inDialog<QCheckBox>(dialog, "collate")->setChecked(true);
+        // Far longer than a moment on any machine.
+        inDialog<QSpinBox>(dialog, "copies")->setValue(999);
+        dialog->accept();
+    });
+    timer.start();
+    QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+    timer.stop();
+    return stopped;
+}
+
+// A job that takes a while shows how far it has come, in copies and sheets, with
+// 中止; stopped, it leaves the old file as it was and nothing beside it, and is no
+// failure to report.
 void TestHelpAndPrinting::printDialogStopsALongJob()
 {
     QTemporaryDir dir;
@@ -1286,44 +1567,15 @@ void TestHelpAndPrinting::printDialogStopsALongJob()
     QVERIFY(writeOlderCards(pdf));
     QFile old(pdf);
 
-    bool accepted = false;
-    QString progressTitle;
-    QString stopText;
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
-            if (!progress->isVisible() || !progressTitle.isEmpty())
-                return;
-            progressTitle = progress->windowTitle();
-            auto* stop = progress->findChild<QPushButton*>();
-            stopText = stop ? stop->text() : QString();
-            if (stop)
-                QTest::mouseClick(stop, Qt::LeftButton);
-            return;
-        }
-        auto* dialog = qobject_cast<QDialog*>(modal);
-        if (accepted || !dialog || !dialog->isVisible())
-            return;
-        accepted = true;
-        auto* printers = inDialog<QComboBox>(dialog, "printers");
-        printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
-        inDialog<QLineEdit>(dialog, "filename")->setText(pdf);
-        auto* options = dialog->findChild<QWidget*>(QStringLiteral("CardPrintOptions"));
-        options->findChild<QRadioButton*>(QStringLiteral("cards7"))->setChecked(true);
-        inDialog<QRadioButton>(dialog, "printAll")->setChecked(true);
-        // Far longer than a moment on any machine.
-        inDialog<QSpinBox>(dialog, "copies")->setValue(999);
-        dialog->accept();
-    });
-    timer.start();
-    QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
-    timer.stop();
-
-    QVERIFY(accepted);
-    QCOMPARE(progressTitle, QStringLiteral("カードを印刷"));
-    QCOMPARE(stopText, QStringLiteral("中止"));
+    const Stopped stopped = stopALongJob(pdf);
+    QVERIFY(stopped.accepted);
+    QCOMPARE(stopped.title, QStringLiteral("カードを印刷"));
+    QCOMPARE(stopped.stop, QStringLiteral("中止"));
+    // Seven sheets a copy and the performer's page once: 6994 sheets.
+    QVERIFY2(QRegularExpression(QStringLiteral("\\n\\d{1,3} / 999 ぶ$")).match(stopped.words).hasMatch(),
+        qPrintable(stopped.words));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,4} / 6994 まい$")).match(stopped.bar).hasMatch(),
+        qPrintable(stopped.bar));
     QVERIFY2(m_desktop->failures.isEmpty(), qPrintable(m_desktop->failures.join(QLatin1Char('\n'))));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), bytes);
@@ -1331,6 +1583,92 @@ void TestHelpAndPrinting::printDialogStopsALongJob()
     QCOMPARE(
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
         QStringList { QStringLiteral("cards.pdf") });
+}
+
+// The same to a real printer queue: stopped while it is drawn, the job never
+// reaches the queue, which holds no job more, finished, cancelled or waiting; and
+// nothing is reported, since the user stopped it.
+void TestHelpAndPrinting::printerQueueGetsNothingFromAStoppedJob()
+{
+    if (privatePrinter().isEmpty())
+        QSKIP("no private printer queue (tests/printer_queue.sh sets one up)");
+    const QStringList before = queueJobs();
+    const Stopped stopped = stopALongJob(privatePrinter());
+    QVERIFY(stopped.accepted);
+    QCOMPARE(stopped.stop, QStringLiteral("中止"));
+    QVERIFY2(m_desktop->failures.isEmpty(), qPrintable(m_desktop->failures.join(QLatin1Char('\n'))));
+    // A job is made at the queue before this returns, or not at all.
+    QCOMPARE(queueJobs(), before);
+
+    // And the queue still takes the next job, whole.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    const QString job = printToPrivatePrinter([](QDialog* dialog) {
+        setCopiesOrderAndRange(dialog, 1, true, false, 0, 0);
+        chooseCards(dialog, {}, { "performerPage" });
+    });
+    QVERIFY2(!job.isEmpty(), "no job reached the printer");
+    QCOMPARE(pageHeads(job), (QStringList { "壱", "弐", "参", "四", "五", "notes" }));
+    QCOMPARE(queueJobs().size(), before.size() + 1);
+}
+
+// Stopped while it is sent, the job the queue has begun is cancelled there before
+// a sheet of it is printed: the queue lists it among the finished ones, and the
+// printer never gets it. The stop comes after the first block of the document.
+void TestHelpAndPrinting::printerQueueCancelsAJobStoppedOnItsWay()
+{
+    if (privatePrinter().isEmpty())
+        QSKIP("no private printer queue (tests/printer_queue.sh sets one up)");
+    suujimikke::CardPrintChoices choices;
+    choices.cardCount = 7;
+    const QByteArray pdf = QFile::encodeName(m_data->root() + QStringLiteral("/sent.pdf"));
+    QVERIFY(!suujimikke::writeCardsPdf(pdf, choices).failed());
+    QVERIFY2(QFileInfo(QFile::decodeName(pdf)).size() > 2 * 64 * 1024, "the document goes in one block");
+    const QStringList landedBefore = landedJobNames();
+    int told = 0;
+    const suujimikke::PrinterJobResult result = suujimikke::sendToPrinter(
+        privatePrinter(), pdf, QStringLiteral("stopped on its way"), choices, [&told](qint64, qint64) {
+            ++told;
+            return false;
+        });
+    QCOMPARE(told, 1);
+    QVERIFY(result.stopped);
+    QCOMPARE(result.failure, QString());
+    QVERIFY(result.job > 0);
+    // Cancelled is a state a job never leaves: its backend can run no more.
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(
+        CUPS_HTTP_DEFAULT, &jobs, privatePrinter().toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    const auto freeJobs = qScopeGuard([&] { cupsFreeJobs(count, jobs); });
+    const cups_job_t* job = std::find_if(jobs, jobs + std::max(count, 0),
+        [&result](const cups_job_t& listed) { return listed.id == result.job; });
+    QVERIFY2(job != jobs + std::max(count, 0), "the queue does not know the job");
+    QCOMPARE(int(job->state), int(IPP_JSTATE_CANCELED));
+    QCOMPARE(landedJobNames(), landedBefore);
+}
+
+// A queue that takes no job says so, and the teacher is told, not shown a print
+// that went nowhere.
+void TestHelpAndPrinting::printerQueueThatRefusesIsReported()
+{
+    if (privatePrinter().isEmpty())
+        QSKIP("no private printer queue (tests/printer_queue.sh sets one up)");
+    QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), { privatePrinter() }), 0);
+    const auto acceptAgain
+        = qScopeGuard([] { QProcess::execute(QStringLiteral("cupsaccept"), { privatePrinter() }); });
+    const QStringList before = queueJobs();
+    withModalDialog([this] { QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier); },
+        [](QDialog* dialog) {
+            auto* printers = inDialog<QComboBox>(dialog, "printers");
+            printers->setCurrentIndex(printers->findText(privatePrinter(), Qt::MatchExactly));
+            setCopiesOrderAndRange(dialog, 1, true, false, 0, 0);
+            dialog->accept();
+        });
+    QCOMPARE(m_desktop->failures.size(), 1);
+    QVERIFY2(m_desktop->failures[0].contains(
+                 QStringLiteral("プリンター「%1」に送れませんでした。").arg(privatePrinter())),
+        qPrintable(m_desktop->failures[0]));
+    QCOMPARE(queueJobs(), before);
 }
 
 // Where the cards went is offered again at every opening while the program runs:
@@ -1503,7 +1841,7 @@ void TestHelpAndPrinting::contextMenuOffersBoth()
         captions << action->text();
     QCOMPARE(captions,
         (QStringList { QStringLiteral("あそびかたと たねあかし (F1)"),
-            QStringLiteral("カードを印刷… (Ctrl+P)"),
+            QStringLiteral("カードを印刷… (Ctrl+P)"), QStringLiteral("印刷プレビュー…"),
             QStringLiteral("まどの おおきさ（つぎに ひらく ときから）") }));
 
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
@@ -1521,6 +1859,31 @@ void TestHelpAndPrinting::contextMenuOffersBoth()
         },
         [](QDialog* dialog) { dialog->reject(); });
     QCOMPARE(title, QStringLiteral("カードを印刷"));
+
+    // The preview, and from its 「印刷…」 the print dialog.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    menu = rightClick(on);
+    QVERIFY(menu);
+    QStringList titles;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&titles] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || titles.contains(dialog->windowTitle()))
+            return;
+        titles << dialog->windowTitle();
+        if (auto* print = dialog->findChild<QAction*>(QStringLiteral("PreviewPrint")))
+            print->trigger();
+        else
+            dialog->reject();
+    });
+    timer.start();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[2]).center());
+    timer.stop();
+    QCOMPARE(titles.size(), 2);
+    QVERIFY2(titles[0].startsWith(QStringLiteral("印刷プレビュー")), qPrintable(titles[0]));
+    QCOMPARE(titles[1], QStringLiteral("カードを印刷"));
 }
 
 // Like every other input of the main window, F1, Ctrl+P and the right click wait

@@ -5,6 +5,7 @@
 // own (the desktop it is given, a timer in the print dialog's loop, the failing
 // painter at the first text printed, a thread it starts beyond the address space it
 // leaves itself), never where a machine's libraries happen to.
+#include "address_sanitizer.h"
 #include "data_directory.h"
 #include "older_cards.h"
 
@@ -219,6 +220,10 @@ void TestOutOfMemory::endsAtOnceWithItsMessage()
 {
     QFETCH(QString, where);
     QFETCH(QString, report);
+#ifdef SUUJIMIKKE_ASAN
+    if (where == QLatin1String("thread cannot start"))
+        QSKIP("the address sanitizer's own allocator needs room the limit no longer leaves");
+#endif
     const DataDirectory data;
     const QString pdf = data.root() + QStringLiteral("/cards.pdf");
     const QByteArray& bytes = olderCards();
@@ -274,11 +279,12 @@ void TestOutOfMemory::windowSystemMessagesOfMemory_data()
     QTest::addRow("thread stack size")
         << "QThread::start: Thread stack size error (Invalid argument)" << false;
     QTest::addRow("X connection, memory, Qt 6.4")
-        << "The X11 connection broke: Insufficient memory (code 4)" << true;
+        << "The X11 connection broke: Out of memory (code 3)" << true;
     QTest::addRow("X connection, memory, event loop")
-        << "The X11 connection broke (error 4). Did the X11 server die?" << true;
+        << "The X11 connection broke (error 3). Did the X11 server die?" << true;
     QTest::addRow("X server gone") << "The X11 connection broke (error 1). Did the X11 server die?" << false;
-    QTest::addRow("X connection, code 14") << "The X11 connection broke: Unknown error (code 14)" << false;
+    QTest::addRow("X connection, request too long")
+        << "The X11 connection broke: Maximum allowed requested length exceeded (code 4)" << false;
     QTest::addRow("shared image, no memory")
         << "failed to mmap segment from X server (12: Cannot allocate memory) for size 307200" << true;
     QTest::addRow("shared image, other reason")

@@ -518,8 +518,9 @@ void TestPrintCommand::pagesAfterTheCards_data()
         << QStringList {} << 5 << QStringList { "壱", "弐", "参", "四", "五", "カードで" };
     QTest::addRow("no notes") << QStringList { "--no-notes" } << 5
                               << QStringList { "壱", "弐", "参", "四", "五" };
+    // Five cards two a sheet leave the lower half of the third: the rules go there.
     QTest::addRow("the rules") << QStringList { "--rules-page", "--per-sheet", "2" } << 5
-                               << QStringList { "壱", "参", "五", "あそびかた", "カードで" };
+                               << QStringList { "壱", "参", "五", "カードで" };
     QTest::addRow("the answer key of 127, four a sheet") << QStringList { "--answer-key", "--no-notes",
         "--per-sheet", "4" } << 7 << QStringList { "壱", "五", "こたえの", "こたえの" };
     QTest::addRow("every page, dot cards") << QStringList { "--answer-key", "--rules-page", "--dot-cards",
@@ -550,12 +551,11 @@ void TestPrintCommand::pagesAfterTheCards()
 
     const int rules = int(heads.indexOf(QStringLiteral("あそびかた")));
     if (rules >= 0) {
-        // The help window's rules, word for word.
-        const QString text = pageWords(pdf, rules + 1).join(QString());
-        for (const char* step : { "1から31までのかずをひとつ、こころのなかできめてね。",
-                 "きめたかずがカードにあったら「ある」、なかったら「ない」をおしてね。",
-                 "もういちどあそぶときは「戻る（もどる）」をおしてね。" })
-            QVERIFY2(text.contains(QString::fromUtf8(step)), qPrintable(text));
+        // The rules for the paper cards of the set, with nothing to press.
+        const QString text = pageWords(pdf, rules + 1).join(QString()).remove(QChar(0x2060));
+        QVERIFY2(text.contains(QStringLiteral("てんのカード6まいで、1から63までのかずをつくる")),
+            qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("おして")), qPrintable(text));
     }
 }
 

@@ -1,7 +1,9 @@
 // The real desktop's link opener: only web addresses go to the browser, unchanged
 // and once; anything else is refused with a reason and starts nothing. Qt's own
-// hook for a scheme's handler stands in for the browser. And its announcements: a
-// screen reader is told the words, and nothing on the window changes.
+// hook for a scheme's handler stands in for the browser. Its announcements: a
+// screen reader is told the words, and nothing on the window changes. And what it
+// makes of the about window on each desktop.
+#include "platform/dialog_treatment.h"
 #include "platform/qt_desktop.h"
 
 #include <QAccessible>
@@ -13,6 +15,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(suujimikke::WindowSystem)
 
 namespace {
 
@@ -54,6 +58,10 @@ private slots:
     void browserThatDoesNotStartIsReported_data();
     void browserThatDoesNotStartIsReported();
     void announcementIsHeardAndNotSeen();
+    void dialogTreatmentOnEachDesktop_data();
+    void dialogTreatmentOnEachDesktop();
+    void windowHeadedByItselfKeepsOnlyItsKind_data();
+    void windowHeadedByItselfKeepsOnlyItsKind();
 
 private:
     BrowserStandIn m_browser;
@@ -190,6 +198,75 @@ void TestQtDesktop::announcementIsHeardAndNotSeen()
 
     QCOMPARE(QApplication::focusWidget(), button);
     QCOMPARE(window.grab().toImage(), before);
+}
+
+// Every window manager hands the keyboard to a modal dialog of the window it
+// activates; Wayland and GNOME Shell leave the title bar to the window, and only
+// Wayland hides windows without a word.
+void TestQtDesktop::dialogTreatmentOnEachDesktop_data()
+{
+    using suujimikke::WindowSystem;
+    QTest::addColumn<WindowSystem>("system");
+    QTest::addColumn<QByteArray>("windowManager");
+    // transient, modal, off KWin's switcher, heads itself, hidden untold
+    QTest::addColumn<QString>("treatment");
+
+    QTest::addRow("openbox") << WindowSystem::X11 << QByteArray("Openbox") << "transient modal";
+    QTest::addRow("xfwm4") << WindowSystem::X11 << QByteArray("Xfwm4") << "transient modal";
+    QTest::addRow("metacity") << WindowSystem::X11 << QByteArray("Metacity") << "transient modal";
+    QTest::addRow("GNOME Shell on X11")
+        << WindowSystem::X11 << QByteArray("GNOME Shell") << "transient modal heads-itself";
+    QTest::addRow("Mutter") << WindowSystem::X11 << QByteArray("Mutter") << "transient modal heads-itself";
+    QTest::addRow("Cinnamon's Muffin")
+        << WindowSystem::X11 << QByteArray("Mutter (Muffin)") << "transient modal";
+    QTest::addRow("KWin") << WindowSystem::X11 << QByteArray("KWin") << "transient modal off-switcher";
+    QTest::addRow("a name like KWin's") << WindowSystem::X11 << QByteArray("KWin2") << "transient modal";
+    QTest::addRow("a window manager we never met")
+        << WindowSystem::X11 << QByteArray("dwm") << "transient modal";
+    QTest::addRow("no window manager") << WindowSystem::X11 << QByteArray() << "transient modal";
+    QTest::addRow("Wayland") << WindowSystem::Wayland << QByteArray()
+                             << "transient heads-itself hidden-untold";
+    QTest::addRow("offscreen") << WindowSystem::Other << QByteArray() << "";
+}
+
+void TestQtDesktop::dialogTreatmentOnEachDesktop()
+{
+    QFETCH(suujimikke::WindowSystem, system);
+    QFETCH(QByteArray, windowManager);
+    QFETCH(QString, treatment);
+
+    const suujimikke::DialogTreatment made = suujimikke::dialogTreatment(system, windowManager);
+    QStringList got;
+    const std::pair<bool, const char*> parts[] = { { made.transient, "transient" }, { made.modal, "modal" },
+        { made.offKWinSwitcher, "off-switcher" }, { made.headsItself, "heads-itself" },
+        { made.hiddenUntold, "hidden-untold" } };
+    for (const auto& [on, name] : parts) {
+        if (on)
+            got << QString::fromLatin1(name);
+    }
+    QCOMPARE(got.join(QLatin1Char(' ')), treatment);
+}
+
+void TestQtDesktop::windowHeadedByItselfKeepsOnlyItsKind_data()
+{
+    QTest::addColumn<Qt::WindowFlags>("flags");
+    QTest::addColumn<Qt::WindowFlags>("headed");
+
+    QTest::addRow("a tool window kept above") << (Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+        | Qt::WindowStaysOnTopHint) << (Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+    QTest::addRow("a dialog with every button") << (Qt::Dialog | Qt::WindowMinMaxButtonsHint
+        | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint)
+                                                << (Qt::Dialog | Qt::FramelessWindowHint);
+    QTest::addRow("already frameless")
+        << (Qt::Window | Qt::FramelessWindowHint) << (Qt::Window | Qt::FramelessWindowHint);
+}
+
+void TestQtDesktop::windowHeadedByItselfKeepsOnlyItsKind()
+{
+    QFETCH(Qt::WindowFlags, flags);
+    QFETCH(Qt::WindowFlags, headed);
+    QCOMPARE(suujimikke::headedByItself(flags), headed);
 }
 
 QTEST_MAIN(TestQtDesktop)

@@ -175,10 +175,11 @@ void TestWindowSize::chosenInTheMenu()
             QContextMenuEvent::Mouse, QPoint(20, 40), m_window->mapToGlobal(QPoint(20, 40)));
         QApplication::sendEvent(m_window.get(), &click);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || menu->actions().size() != 3 || !menu->actions()[2]->menu())
+        QMenu* sizes = m_window->findChild<QMenu*>(QStringLiteral("Form1_sizeMenu"));
+        if (!menu || !sizes || !menu->actions().contains(sizes->menuAction()))
             return nullptr;
-        QMenu* sizes = menu->actions()[2]->menu();
-        for (int down = 0; down < 3; ++down)
+        for (int down = 0; down < menu->actions().size() && menu->activeAction() != sizes->menuAction();
+            ++down)
             QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Right);
         return QTest::qWaitFor([sizes] { return sizes->isVisible(); }) ? sizes : nullptr;

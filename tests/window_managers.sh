@@ -1,10 +1,11 @@
 #!/bin/sh
 # The program under real window managers, as a user meets it: for each of openbox,
-# xfwm4 and KWin (kwin_x11) that is installed, on a private X server at 1280x1024,
+# xfwm4, metacity and KWin (kwin_x11) that is installed, on a private X server at 1280x1024,
 # 1366x768 and 1024x768, it checks what only a window manager shows: the main
 # window's place and fixed size against full-screen, maximise and resize requests;
 # the about window's keyboard, task-bar and pager hints, place and minimising, and
-# how it keeps beside the main window while another program's window is used; the
+# how it keeps beside the main window while another program's window is used; that
+# the keyboard is never left on the disabled main window, whatever activates it; the
 # help window's place. Under KWin it reads what the Alt+Tab switcher lists too.
 # Usage: window_managers.sh PROGRAM [WM...]
 # Ends with 0 when every check passed, 1 when one failed, and 77 (skipped) when
@@ -14,7 +15,7 @@
 set -u
 program=$1
 shift
-wms=${*:-openbox xfwm4 kwin_x11}
+wms=${*:-openbox xfwm4 metacity kwin_x11}
 size_list=${SUUJIMIKKE_SCREEN_SIZES:-1280x1024 1366x768 1024x768}
 
 for tool in Xvfb xkbcomp xdotool xprop xwininfo xdpyinfo wmctrl dbus-daemon xlogo gdbus; do
@@ -313,14 +314,20 @@ for wm in $found; do
                     xdotool mousemove $((mx + 40)) $((my + menu + 40)) click 1
                     check "a click on the main window gives the keyboard back to the about window" soon focused "$about"
                     check "... both windows shown" both_normal
-                    if [ "$wm" = kwin_x11 ]; then
-                        # Only KWin hands the keyboard on to the about window, as
-                        # to a modal dialog, whatever activates the main window.
+                    # Whatever activates the main window, the window manager
+                    # hands the keyboard on to the about window, as to a modal
+                    # dialog, and Enter still reaches it: a task bar or a pager
+                    # (_NET_ACTIVE_WINDOW), or Alt+Tab from another program.
+                    xdotool windowactivate "$other" 2>/dev/null
+                    soon focused "$other"
+                    xdotool windowactivate "$main" 2>/dev/null
+                    check "the main window activated, as from the task bar, gives the about window the keyboard" \
+                        soon focused "$about"
+                    if [ "$wm" != kwin_x11 ]; then
                         xdotool windowactivate "$other" 2>/dev/null
                         soon focused "$other"
-                        xdotool windowactivate "$main" 2>/dev/null
-                        check "the main window activated, as from the task bar, gives the about window the keyboard" \
-                            soon focused "$about"
+                        xdotool key alt+Tab
+                        check "Alt+Tab back to the program gives the about window the keyboard" soon focused "$about"
                     fi
                     if [ "$wm" = kwin_x11 ] && grep -aq "Couldn't start kglobalaccel" "$home/wm.log"; then
                         # Where the service is not installed: on Debian 13 it is a

@@ -1,5 +1,7 @@
 #include "widgets/fonts.h"
 
+#include "startup/out_of_memory.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -8,6 +10,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace suujimikke {
@@ -105,7 +108,9 @@ QFont defaultFont()
     return fixedFont(gothicFamilies(), kDefaultPoints, QFont::Normal, false);
 }
 
-bool gothicWritesJapanese()
+namespace {
+
+bool gothicDrawsTheSample()
 {
     // The family asked of the database, not of the face: Qt names none for the
     // box it draws in place of a face it could not find.
@@ -129,6 +134,19 @@ bool gothicWritesJapanese()
     // The captions' brush face too, made now rather than at the first card.
     static_cast<void>(QRawFont::fromFont(brushFont(12, false)));
     return true;
+}
+
+} // namespace
+
+bool gothicWritesJapanese()
+{
+    if (gothicDrawsTheSample())
+        return true;
+    // Qt says no more than that the face could not be read: where there is no
+    // room to read one, memory ran out, which ends the program.
+    if (!roomFor(kRoomToReadAFace))
+        throw std::bad_alloc();
+    return false;
 }
 
 } // namespace suujimikke

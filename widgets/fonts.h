@@ -31,6 +31,7 @@ QFont gothicFont(double points);
 // a Latin face in its place), and every such character would come out as a dot.
 // The faces are looked up and their glyphs read on the way, so that drawing later
 // finds them made: called before printing, while running short is still handled.
+// Throws std::bad_alloc when the face could not be read for want of memory.
 bool gothicWritesJapanese();
 
 // Points at 96 dots per inch to pixels.

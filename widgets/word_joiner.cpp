@@ -1,4 +1,4 @@
-#include "help_window/word_joiner.h"
+#include "widgets/word_joiner.h"
 
 namespace suujimikke {
 
