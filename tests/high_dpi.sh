@@ -73,6 +73,7 @@ press() {
 }
 
 home=$(mktemp -d)
+. "$(dirname "$0")/x_server.sh"
 app= wmpid= xvfb=
 stop_all() {
     [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
@@ -97,14 +98,7 @@ for run in "1920x1080 96 664" "1920x1080 120 830" "2560x1440 144 996" "2560x1440
     width=${size%x*}
     height=${size#*x}
     label="$size at $dpi dpi${settings:+, settings: $settings}"
-    # The X server writes its display number once it listens, and does not reset
-    # when a client leaves.
-    rm -f "$home/display"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$home/display" >"$home/xvfb.log" 2>&1 &
-    xvfb=$!
-    soon grep -qs . "$home/display"
-    export DISPLAY=":$(head -n 1 "$home/display")"
-    if ! soon xdpyinfo >/dev/null 2>&1; then
+    if ! start_x_server "$size"; then
         echo "FAILED: $label: the X server did not start"
         failures=$((failures + 1))
         stop_all

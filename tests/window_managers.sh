@@ -111,6 +111,7 @@ press() {
 within() { [ "$1" -le "$2" ] && [ "$1" -ge "-$2" ]; }
 
 home=$(mktemp -d)
+. "$(dirname "$0")/x_server.sh"
 # KWin's Alt+Tab switcher draws its list with a layout of the user's choice: this
 # one writes each entry's title to KWin's log instead, where the check reads it.
 layout=$home/switcher-list
@@ -209,16 +210,7 @@ for wm in $found; do
         label="$wm $size"
         width=${size%x*}
         height=${size#*x}
-        # The X server picks a display number no other server holds, not even one in
-        # another file-system root, and writes it down once it listens. It must not
-        # reset when its first client (the check that it is up) leaves: a window
-        # manager connecting during the reset finds no display.
-        rm -f "$home/display"
-        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$home/display" >"$home/xvfb.log" 2>&1 &
-        xvfb=$!
-        soon grep -qs . "$home/display"
-        export DISPLAY=":$(head -n 1 "$home/display")"
-        if ! soon xdpyinfo >/dev/null 2>&1; then
+        if ! start_x_server "$size"; then
             echo "FAILED: $label: the X server did not start"
             failures=$((failures + 1))
             stop_all
