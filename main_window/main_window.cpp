@@ -147,7 +147,12 @@ MainWindow::MainWindow(Desktop& desktop) : m_desktop(desktop)
     setFixedSize(px(kInnerWidth), px(kInnerHeight) + menuBar()->sizeHint().height());
 }
 
-MainWindow::~MainWindow() = default;
+// The about window is no widget's child (it is a window of its own to the window
+// manager), so one still open goes with this window rather than outlive it.
+MainWindow::~MainWindow()
+{
+    delete m_aboutWindow.data();
+}
 
 void MainWindow::showCardPictures(int tab)
 {
