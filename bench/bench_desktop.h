@@ -16,6 +16,7 @@ public:
     void tieToOwner(QWidget&, QWidget&) override { }
     bool leaveTitleBarToWindow(QWidget&) override { return false; }
     bool hidesWindowsUntold() override { return false; }
+    bool placesWindowsUntold() override { return false; }
     void openAddress(const QUrl&, const std::function<void(const QString&)>& failed) override
     {
         failed(QStringLiteral("no browser in a benchmark"));

@@ -452,7 +452,7 @@ void MainWindow::chooseSize(int percent)
         const int kept = readSizeChoice();
         for (QAction* item : findChild<QMenu*>(QStringLiteral("Form1_sizeMenu"))->actions())
             item->setChecked(item->objectName() == QStringLiteral("Form1_size%1").arg(kept));
-        m_desktop.reportFailure(this, QStringLiteral("まどの大きさを保存できません。\n%1").arg(error));
+        m_desktop.reportFailure(this, QStringLiteral("まどの おおきさを ほぞん できません。\n%1").arg(error));
         return;
     }
     m_desktop.announce(
@@ -524,8 +524,20 @@ void MainWindow::placeHelpWindow()
     for (const QPushButton* command : { m_quitButton, m_resetButton, m_searchButton })
         keepClear |= command->geometry();
     keepClear.moveTopLeft(m_searchButton->parentWidget()->mapToGlobal(keepClear.topLeft()));
+    const QRect ownFrame = geometry() + frameMarginsOf(*this);
+    if (m_desktop.placesWindowsUntold()) {
+        // The desktop puts the window where it likes and says nowhere: only its
+        // size can keep it beside this window, or off the result box and commands.
+        const QSize size = sizedForUntoldPlace(ownFrame.size(), keepClear.left() - ownFrame.left(),
+            m_helpWindow->sizeHint() + frameSize, m_helpWindow->minimumSizeHint() + frameSize,
+            m_helpWindow->minimumSize().width() + frameSize.width(), shown->availableGeometry());
+        m_helpWindow->resize(size - frameSize);
+        // Where Qt takes it to be, so a zoom still tells a size of ours from the user's.
+        m_helpPlace = QRect(m_helpWindow->frameGeometry().topLeft(), size);
+        return;
+    }
     const QRect place
-        = placedBeside(geometry() + frameMarginsOf(*this), keepClear, m_helpWindow->sizeHint() + frameSize,
+        = placedBeside(ownFrame, keepClear, m_helpWindow->sizeHint() + frameSize,
             m_helpWindow->minimumSizeHint() + frameSize, shown->availableGeometry());
     m_helpWindow->resize(place.size() - frameSize);
     // A top-level window's position is its frame's.

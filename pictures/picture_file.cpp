@@ -33,7 +33,7 @@ QString systemError(int error)
 
 QString tooLarge(int width, int height)
 {
-    return QStringLiteral("画像が大きすぎます（%1 x %2 ピクセル。%3 x %3 ピクセルまでです）。")
+    return QStringLiteral("えが おおきすぎます（%1 x %2 ピクセル。%3 x %3 ピクセル までです）。")
         .arg(width)
         .arg(height)
         .arg(kLargestPictureSide);
@@ -68,21 +68,21 @@ QString whyNotToRead(const struct stat& status)
 {
     if (S_ISREG(status.st_mode)) {
         if (status.st_size > kLargestPictureFileBytes)
-            return QStringLiteral("ファイルが大きすぎます（%1 バイト。画像は %2 バイトまでです）。")
+            return QStringLiteral("ファイルが おおきすぎます（%1 バイト。えは %2 バイト までです）。")
                 .arg(qint64(status.st_size))
                 .arg(kLargestPictureFileBytes);
         return QString();
     }
     if (S_ISDIR(status.st_mode))
-        return QStringLiteral("ファイルではなくフォルダです。");
-    QString kind = QStringLiteral("特殊なファイル");
+        return QStringLiteral("ファイルでは なく フォルダです。");
+    QString kind = QStringLiteral("とくべつな ファイル");
     if (S_ISFIFO(status.st_mode))
-        kind = QStringLiteral("名前付きパイプ");
+        kind = QStringLiteral("なまえつき パイプ");
     else if (S_ISSOCK(status.st_mode))
         kind = QStringLiteral("ソケット");
     else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
         kind = QStringLiteral("デバイス");
-    return QStringLiteral("普通のファイルではありません（%1です）。").arg(kind);
+    return QStringLiteral("ふつうの ファイルでは ありません（%1です）。").arg(kind);
 }
 
 // Why the path cannot be looked at, told by its folder when the folder is at fault.
@@ -94,15 +94,15 @@ QString whyNotFound(const QString& path, int error)
     const bool folderSeen = ::stat(QFile::encodeName(folderPath).constData(), &status) == 0;
     const int folderError = folderSeen ? 0 : errno;
     if (error == EACCES)
-        return QStringLiteral("フォルダ「%1」を読めません（アクセスが許可されていません）。").arg(folder);
+        return QStringLiteral("フォルダ「%1」を よめません（よむ ことが ゆるされて いません）。").arg(folder);
     if (error == ENOTDIR || (folderSeen && !S_ISDIR(status.st_mode)))
-        return QStringLiteral("「%1」はフォルダではありません。").arg(folder);
+        return QStringLiteral("「%1」は フォルダでは ありません。").arg(folder);
     if (error == ENOENT) {
         if (folderError == ENOENT)
-            return QStringLiteral("フォルダ「%1」が見つかりません。").arg(folder);
-        return QStringLiteral("ファイルが見つかりません。");
+            return QStringLiteral("フォルダ「%1」が みつかりません。").arg(folder);
+        return QStringLiteral("ファイルが みつかりません。");
     }
-    return QStringLiteral("ファイルを開けません（%1）。").arg(systemError(error));
+    return QStringLiteral("ファイルを ひらけません（%1）。").arg(systemError(error));
 }
 
 // Reads the whole of a regular file of at most kLargestPictureFileBytes. Nothing
@@ -122,13 +122,13 @@ PictureFile readBounded(const QString& path, QByteArray& bytes)
     if (file.get() < 0) {
         const int error = errno;
         if (error == EACCES)
-            return failure(QStringLiteral("ファイルを読む許可がありません。"));
+            return failure(QStringLiteral("ファイルを よむ ことが ゆるされて いません。"));
         return failure(whyNotFound(path, error));
     }
     // The path may have been swapped since it was looked at: what counts is what
     // was opened.
     if (::fstat(file.get(), &status) != 0)
-        return failure(QStringLiteral("ファイルを開けません（%1）。").arg(systemError(errno)));
+        return failure(QStringLiteral("ファイルを ひらけません（%1）。").arg(systemError(errno)));
     if (const QString why = whyNotToRead(status); !why.isEmpty())
         return failure(why);
 
@@ -144,16 +144,16 @@ PictureFile readBounded(const QString& path, QByteArray& bytes)
             continue;
         }
         if (got < 0)
-            return failure(QStringLiteral("ファイルを読めません（%1）。").arg(systemError(errno)));
+            return failure(QStringLiteral("ファイルを よめません（%1）。").arg(systemError(errno)));
         bytes.resize(at + got);
         if (got == 0)
             break;
     }
     if (bytes.size() > kLargestPictureFileBytes)
         return failure(
-            QStringLiteral("ファイルが大きすぎます（%1 バイトより大きい）。").arg(kLargestPictureFileBytes));
+            QStringLiteral("ファイルが おおきすぎます（%1 バイトより おおきい）。").arg(kLargestPictureFileBytes));
     if (bytes.isEmpty())
-        return failure(QStringLiteral("ファイルが空です。"));
+        return failure(QStringLiteral("ファイルが からです。"));
     return PictureFile {};
 }
 
@@ -167,12 +167,12 @@ QString checkGifOutline(const QByteArray& bytes)
     const auto byte = [&bytes](qsizetype at) { return quint8(bytes[at]); };
     const auto word = [&byte](qsizetype at) { return int(byte(at) | byte(at + 1) << 8); };
     if (size < 13 || !(bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")))
-        return QStringLiteral("画像ファイルではないか、壊れています（GIF 画像ではありません）。");
+        return QStringLiteral("えの ファイルでは ないか、こわれて います（GIF の えでは ありません）。");
     const int screenWidth = word(6);
     const int screenHeight = word(8);
     if (!withinLimit(screenWidth, screenHeight))
         return tooLarge(screenWidth, screenHeight);
-    const QString truncated = QStringLiteral("画像が壊れています（ファイルが途中で切れています）。");
+    const QString truncated = QStringLiteral("えが こわれて います（ファイルが とちゅうで きれて います）。");
 
     const auto colourTableSize = [](quint8 flags) { return (flags & 0x80) ? 3 << ((flags & 0x07) + 1) : 0; };
     qsizetype at = 13 + colourTableSize(byte(10));
@@ -191,7 +191,7 @@ QString checkGifOutline(const QByteArray& bytes)
         const quint8 introducer = byte(at++);
         if (introducer == 0x3B) {
             if (!hasImage)
-                return QStringLiteral("画像が壊れています（絵が一枚もありません）。");
+                return QStringLiteral("えが こわれて います（えが 1まいも ありません）。");
             return QString();
         }
         if (introducer == 0x21) { // extension: label, then sub-blocks
@@ -208,7 +208,7 @@ QString checkGifOutline(const QByteArray& bytes)
             if (!withinLimit(width, height))
                 return tooLarge(width, height);
             if (left + width > screenWidth || top + height > screenHeight)
-                return QStringLiteral("画像が壊れています（%1 x %2 の画面の外に絵があります）。")
+                return QStringLiteral("えが こわれて います（%1 x %2 の がめんの そとに えが あります）。")
                     .arg(screenWidth)
                     .arg(screenHeight);
             const quint8 flags = byte(at + 8);
@@ -217,7 +217,7 @@ QString checkGifOutline(const QByteArray& bytes)
                 return truncated;
             hasImage = true;
         } else {
-            return QStringLiteral("画像が壊れています（知らないブロックがあります）。");
+            return QStringLiteral("えが こわれて います（しらない ブロックが あります）。");
         }
     }
     return truncated;
@@ -237,11 +237,11 @@ PictureFile decodeChecked(const QByteArray& bytes)
     // the decoder ever size an image by anything else than what was checked above.
     reader.setAllocationLimit(int(qint64(kLargestPictureSide) * kLargestPictureSide * 4 / (1024 * 1024)));
     if (!reader.canRead())
-        return failure(QStringLiteral("画像ファイルではないか、壊れています。"));
+        return failure(QStringLiteral("えの ファイルでは ないか、こわれて います。"));
 
     QImage image = reader.read();
     if (image.isNull())
-        return failure(QStringLiteral("画像が壊れています（%1）。").arg(reader.errorString()));
+        return failure(QStringLiteral("えが こわれて います（%1）。").arg(reader.errorString()));
     if (!withinLimit(image.width(), image.height()))
         return failure(tooLarge(image.width(), image.height()));
     return PictureFile { image, QString() };
@@ -249,7 +249,7 @@ PictureFile decodeChecked(const QByteArray& bytes)
 
 PictureFile outOfMemory()
 {
-    return failure(QStringLiteral("メモリが足りないため、画像を読めません。"));
+    return failure(QStringLiteral("メモリが たりないため、えを よめません。"));
 }
 
 } // namespace

@@ -40,8 +40,8 @@ QString WorkingFolder::resolve(const QString& relative, QString& reason)
         && S_ISDIR(status.st_mode))
         return QDir(m_path).filePath(relative);
     reason = m_path.isEmpty()
-        ? QStringLiteral("作業フォルダがなくなりました。")
-        : QStringLiteral("作業フォルダ「%1」がなくなりました。").arg(QDir::toNativeSeparators(m_path));
+        ? QStringLiteral("さぎょう フォルダが なくなりました。")
+        : QStringLiteral("さぎょう フォルダ「%1」が なくなりました。").arg(QDir::toNativeSeparators(m_path));
     return QString();
 }
 

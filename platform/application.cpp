@@ -26,7 +26,7 @@ void reportToWindow() noexcept
     if (!g_report || std::this_thread::get_id() != g_windowThread)
         return;
     try {
-        g_report->reportFailure(nullptr, QStringLiteral("メモリが足りません。\nすうじみっけを終わります。"));
+        g_report->reportFailure(nullptr, QStringLiteral("メモリが たりません。\nすうじみっけを おわります。"));
     } catch (...) {
     }
 }

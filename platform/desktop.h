@@ -58,6 +58,11 @@ public:
     // program hears of it (GNOME Shell 43 and 48).
     virtual bool hidesWindowsUntold() = 0;
 
+    // Whether the desktop places a top-level window where it chooses and tells the
+    // program nowhere, its own windows included: on Wayland. A window can then
+    // choose only its size.
+    virtual bool placesWindowsUntold() = 0;
+
     // Opens the address in a new browser window without waiting for the page. When
     // no browser could be started, calls `failed` with the reason: at once, or from
     // the event loop once the desktop's opener has said so.

@@ -14,6 +14,7 @@ DialogTreatment dialogTreatment(WindowSystem system, const QByteArray& windowMan
         treatment.transient = true;
         treatment.headsItself = true;
         treatment.hiddenUntold = true;
+        treatment.placedUntold = true;
         break;
     case WindowSystem::X11:
         // Every window manager hands the keyboard to a modal dialog of the window it

@@ -27,6 +27,8 @@ struct DialogTreatment
     bool headsItself = false;
     // The desktop may take a shown window out of sight without telling the program.
     bool hiddenUntold = false;
+    // The desktop places top-level windows itself and tells the program nowhere.
+    bool placedUntold = false;
 };
 
 // `windowManager` is the name an X11 window manager gives itself in

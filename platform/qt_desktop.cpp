@@ -188,6 +188,11 @@ bool QtDesktop::hidesWindowsUntold()
     return thisDesktopsTreatment().hiddenUntold;
 }
 
+bool QtDesktop::placesWindowsUntold()
+{
+    return thisDesktopsTreatment().placedUntold;
+}
+
 void QtDesktop::openAddress(const QUrl& address, const std::function<void(const QString&)>& failed)
 {
     if (!address.isValid()

@@ -18,6 +18,7 @@ public:
     void tieToOwner(QWidget& window, QWidget& owner) override;
     bool leaveTitleBarToWindow(QWidget& window) override;
     bool hidesWindowsUntold() override;
+    bool placesWindowsUntold() override;
     void openAddress(const QUrl& address, const std::function<void(const QString&)>& failed) override;
     void reportFailure(QWidget* parent, const QString& message) override;
     void announce(QWidget& window, const QString& words) override;

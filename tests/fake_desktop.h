@@ -35,6 +35,7 @@ public:
         return headsItself;
     }
     bool hidesWindowsUntold() override { return treatment().hiddenUntold; }
+    bool placesWindowsUntold() override { return treatment().placedUntold; }
     void openAddress(const QUrl& address, const std::function<void(const QString&)>& failed) override
     {
         opened << address;

@@ -224,7 +224,7 @@ void TestFaults::workingFolderMadeAgainIsFound()
     user.click(QStringLiteral("Tansaku"));
     QCOMPARE(m_desktop->failures.size(), 1);
     QVERIFY2(m_desktop->failures.first().contains(
-                 QStringLiteral("作業フォルダ「%1」がなくなりました").arg(working.root())),
+                 QStringLiteral("さぎょう フォルダ「%1」が なくなりました").arg(working.root())),
         qPrintable(m_desktop->failures.first()));
 }
 

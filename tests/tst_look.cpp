@@ -148,6 +148,8 @@ private slots:
     void mainWindowOpensWhollyOnASmallScreen();
     void helpWindowGoesBesideOrClearOfTheCommands_data();
     void helpWindowGoesBesideOrClearOfTheCommands();
+    void helpWindowIsSizedToStayClearWhereNotPlaced_data();
+    void helpWindowIsSizedToStayClearWhereNotPlaced();
 
 private:
     // Grabs of the main window and of its about window, built under the theme now
@@ -383,6 +385,58 @@ void TestLook::helpWindowGoesBesideOrClearOfTheCommands()
     QCOMPARE(result, placed);
     QVERIFY(screen.contains(result));
     QVERIFY(!result.intersects(commands));
+}
+
+// The help window's size where the desktop places windows and says nowhere
+// (Wayland), in GNOME Shell's work area (below its 32-pixel top bar) and within the
+// frames Qt draws there (left, top, right, bottom: Qt 6.4's own 5, 29, 5, 5; Qt
+// 6.8's GNOME bar with its shadows, 10, 47, 10, 10). GNOME opens the main window in
+// the middle, and the help window beside it where it fits whole, else in the
+// middle too (48) or at the top left (43): wherever it goes, the result box and the
+// commands stay in view.
+void TestLook::helpWindowIsSizedToStayClearWhereNotPlaced_data()
+{
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("sized");
+
+    const QMargins qt64(5, 29, 5, 5);
+    const QMargins qt68(10, 47, 10, 10);
+    QTest::addRow("1920 x 1080, Qt 6.8: beside, as asked")
+        << qt68 << QRect(0, 32, 1920, 1048) << QSize(460, 757);
+    QTest::addRow("1366 x 768, Qt 6.4: narrowed for the middle")
+        << qt64 << QRect(0, 32, 1366, 736) << QSize(312, 734);
+    QTest::addRow("1280 x 1024, Qt 6.8: narrowed for the middle")
+        << qt68 << QRect(0, 32, 1280, 992) << QSize(312, 757);
+    QTest::addRow("1024 x 768, Qt 6.4: narrowed for the middle")
+        << qt64 << QRect(0, 32, 1024, 736) << QSize(312, 734);
+}
+
+void TestLook::helpWindowIsSizedToStayClearWhereNotPlaced()
+{
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, available);
+    QFETCH(QSize, sized);
+    const QSize frames(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize owner = QSize(664, 595) + frames;
+    // The result box and the commands, in the main window's frame.
+    const QRect commands = QRect(QPoint(496, 42), QPoint(640, 570)).translated(frame.left(), frame.top());
+    const QSize size = suujimikke::sizedForUntoldPlace(owner, commands.left(), QSize(440, 700) + frames,
+        QSize(340, 360) + frames, 260 + frames.width(), available);
+    QCOMPARE(size, sized);
+
+    const auto inMiddle = [&](const QSize& window) {
+        return QRect(available.topLeft()
+                + QPoint((available.width() - window.width()) / 2, (available.height() - window.height()) / 2),
+            window);
+    };
+    const QRect ownerPlace = inMiddle(owner);
+    const QRect clear = commands.translated(ownerPlace.topLeft());
+    const QRect beside(ownerPlace.topRight() + QPoint(1, 0), size);
+    if (available.contains(beside))
+        return;
+    QVERIFY(!inMiddle(size).intersects(clear));
+    QVERIFY(!QRect(available.topLeft(), size).intersects(clear));
 }
 
 // QTEST_MAIN's application, with the child's way in.

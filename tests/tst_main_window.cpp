@@ -852,35 +852,35 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived_data()
     QTest::addRow("no data directory") << "no-directory"
                                        << "フォルダ";
     QTest::addRow("missing file") << "missing"
-                                  << "見つかりません";
+                                  << "みつかりません";
     QTest::addRow("empty file") << "empty"
-                                << "空";
+                                << "からです";
     QTest::addRow("random bytes") << "random"
-                                  << "画像ファイルではない";
+                                  << "えの ファイルでは ない";
     QTest::addRow("truncated GIF") << "truncated"
-                                   << "壊れています";
+                                   << "こわれて います";
     QTest::addRow("65535 x 65535 header") << "huge"
-                                          << "大きすぎます";
+                                          << "おおきすぎます";
     QTest::addRow("directory instead of file") << "directory"
                                                << "フォルダです";
     // Files that would block the open or the read for good, or be read without end.
     QTest::addRow("FIFO") << "fifo"
-                          << "名前付きパイプ";
+                          << "なまえつき パイプ";
     QTest::addRow("link to /dev/zero") << "/dev/zero"
                                        << "デバイス";
     QTest::addRow("link to /dev/urandom") << "/dev/urandom"
                                           << "デバイス";
     QTest::addRow("64 GB sparse file") << "sparse"
-                                       << "ファイルが大きすぎます";
+                                       << "ファイルが おおきすぎます";
     // A decoder would grow its canvas to hold a frame outside the logical screen.
     QTest::addRow("frame outside a 16 x 16 screen") << "frame-outside"
-                                                    << "画面の外";
+                                                    << "がめんの そと";
     QTest::addRow("65535 x 0 screen, frame at top 511") << "zero-high-screen"
-                                                        << "大きすぎます";
+                                                        << "おおきすぎます";
     QTest::addRow("data folder not searchable") << "unreadable-directory"
-                                                << "/data」を読めません";
+                                                << "/data」を よめません";
     QTest::addRow("a file where the data folder should be") << "file-for-directory"
-                                                            << "/data」はフォルダではありません";
+                                                            << "/data」は フォルダでは ありません";
 }
 
 // The error picture and the starting picture are broken alike; the search and the
@@ -979,6 +979,11 @@ void TestMainWindow::unreadablePictureIsReportedAndSurvived()
         const QString searchReport = m_desktop->failures.last();
         QVERIFY2(searchReport.contains(QStringLiteral("data/number-d-101.gif")), qPrintable(searchReport));
         QVERIFY2(searchReport.contains(reason), qPrintable(searchReport));
+        // A child meets this box, and a speech engine spells a kanji out as a
+        // "letter": the report and its reason are in kana.
+        const bool kanji = std::any_of(searchReport.cbegin(), searchReport.cend(),
+            [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+        QVERIFY2(!kanji, qPrintable(searchReport));
         QCOMPARE(shownIn(result), before);
 
         m_user->answer(1, 'P');

@@ -53,6 +53,7 @@ public:
     void tieToOwner(QWidget&, QWidget&) override { }
     bool leaveTitleBarToWindow(QWidget&) override { return false; }
     bool hidesWindowsUntold() override { return false; }
+    bool placesWindowsUntold() override { return false; }
     void reportFailure(QWidget*, const QString& message) override
     {
         if (reportRunsOut)
@@ -205,7 +206,7 @@ void TestOutOfMemory::endsAtOnceWithItsMessage_data()
 {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("report");
-    const QString report = QStringLiteral(": メモリが足りません。 すうじみっけを終わります。\n");
+    const QString report = QStringLiteral(": メモリが たりません。 すうじみっけを おわります。\n");
     QTest::addRow("window start") << "window start" << "report" + report;
     QTest::addRow("search") << "search" << "report over the window" + report;
     QTest::addRow("print dialog") << "print dialog" << "report over the window" + report;

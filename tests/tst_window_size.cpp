@@ -211,7 +211,7 @@ void TestWindowSize::chosenInTheMenu()
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     QTest::mouseClick(sizes, Qt::LeftButton, {}, sizes->actionGeometry(sizes->actions()[3]).center());
     QCOMPARE(m_desktop->failures.size(), 1);
-    QVERIFY(m_desktop->failures[0].startsWith(QStringLiteral("まどの大きさを保存できません。")));
+    QVERIFY(m_desktop->failures[0].startsWith(QStringLiteral("まどの おおきさを ほぞん できません。")));
     QCOMPARE(checked(sizes), QStringList { "ふつう（100%）" });
     QFile::remove(path);
 }

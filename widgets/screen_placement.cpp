@@ -10,6 +10,9 @@ namespace suujimikke {
 
 namespace {
 
+// Frames of neighbouring windows are kept this far apart.
+constexpr int kGap = 8;
+
 // The start of a span of `length` within [low, high]: `start` if it fits there,
 // else moved just enough, and `low` when the span is longer than the room.
 int keptWithin(int start, int length, int low, int high)
@@ -32,8 +35,6 @@ QRect keptOnScreen(const QRect& window, const QRect& available)
 QRect placedBeside(const QRect& owner, const QRect& keepClear, const QSize& wanted, const QSize& least,
     const QRect& available)
 {
-    // Frames of neighbouring windows are kept this far apart.
-    constexpr int kGap = 8;
     const int height = std::min(wanted.height(), available.height());
     const int top = keptWithin(owner.top(), height, available.top(), available.bottom());
     // The window in the columns `left` to `right`, both included, at their left or
@@ -61,6 +62,20 @@ QRect placedBeside(const QRect& owner, const QRect& keepClear, const QSize& want
     }
     const QSize size(std::min(wanted.width(), available.width()), height);
     return keptOnScreen(QRect(QPoint(rightOfOwner, top), size), available);
+}
+
+QSize sizedForUntoldPlace(const QSize& owner, int clearFrom, const QSize& wanted, const QSize& least,
+    int smallest, const QRect& available)
+{
+    const int besideWidth = (available.width() - owner.width()) / 2 - kGap;
+    const int belowOwnersTop = available.height() - (available.height() - owner.height()) / 2;
+    if (besideWidth >= least.width() && belowOwnersTop >= least.height())
+        return { std::min(wanted.width(), besideWidth), std::min(wanted.height(), belowOwnersTop) };
+    // Both in the middle: the companion's right edge lies half its width right of
+    // the owner's middle.
+    const int clearInMiddle = 2 * (clearFrom - kGap) - owner.width();
+    return { std::min({ wanted.width(), available.width(), std::max(clearInMiddle, smallest) }),
+        std::min(wanted.height(), available.height()) };
 }
 
 bool stillWherePlaced(const QRect& now, const QRect& placed)

@@ -21,6 +21,18 @@ QRect keptOnScreen(const QRect& window, const QRect& available);
 QRect placedBeside(const QRect& owner, const QRect& keepClear, const QSize& wanted, const QSize& least,
     const QRect& available);
 
+// The size of a companion window's frame where the desktop places windows itself
+// and tells the program nowhere (Wayland). GNOME Shell opens the owner, of frame
+// size `owner`, in the middle of the area `available`, and the companion beside it,
+// top edges level, where it fits there whole; otherwise in the middle as well (48)
+// or at the area's top left (43). So: as large as `wanted` allows beside an owner in
+// the middle where `least` fits there; failing that, narrow enough to end, in the
+// middle, before the column `clearFrom` of the owner's frame (counted from the
+// frame's left edge), though never narrower than `smallest`. Never larger than the
+// area.
+QSize sizedForUntoldPlace(const QSize& owner, int clearFrom, const QSize& wanted, const QSize& least,
+    int smallest, const QRect& available);
+
 // Whether a window's frame `now` is still the frame `placed` that the program gave
 // it, give or take the pixel that converting to device pixels and back rounds off at
 // a fractional scale, on each edge and in each frame margin: a window the user has
