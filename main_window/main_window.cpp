@@ -536,9 +536,8 @@ void MainWindow::placeHelpWindow()
         m_helpPlace = QRect(m_helpWindow->frameGeometry().topLeft(), size);
         return;
     }
-    const QRect place
-        = placedBeside(ownFrame, keepClear, m_helpWindow->sizeHint() + frameSize,
-            m_helpWindow->minimumSizeHint() + frameSize, shown->availableGeometry());
+    const QRect place = placedBeside(ownFrame, keepClear, m_helpWindow->sizeHint() + frameSize,
+        m_helpWindow->minimumSizeHint() + frameSize, shown->availableGeometry());
     m_helpWindow->resize(place.size() - frameSize);
     // A top-level window's position is its frame's.
     m_helpWindow->move(place.topLeft());

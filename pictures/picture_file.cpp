@@ -150,8 +150,8 @@ PictureFile readBounded(const QString& path, QByteArray& bytes)
             break;
     }
     if (bytes.size() > kLargestPictureFileBytes)
-        return failure(
-            QStringLiteral("ファイルが おおきすぎます（%1 バイトより おおきい）。").arg(kLargestPictureFileBytes));
+        return failure(QStringLiteral("ファイルが おおきすぎます（%1 バイトより おおきい）。")
+                .arg(kLargestPictureFileBytes));
     if (bytes.isEmpty())
         return failure(QStringLiteral("ファイルが からです。"));
     return PictureFile {};

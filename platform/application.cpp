@@ -26,7 +26,8 @@ void reportToWindow() noexcept
     if (!g_report || std::this_thread::get_id() != g_windowThread)
         return;
     try {
-        g_report->reportFailure(nullptr, QStringLiteral("メモリが たりません。\nすうじみっけを おわります。"));
+        g_report->reportFailure(
+            nullptr, QStringLiteral("メモリが たりません。\nすうじみっけを おわります。"));
     } catch (...) {
     }
 }

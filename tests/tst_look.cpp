@@ -427,7 +427,8 @@ void TestLook::helpWindowIsSizedToStayClearWhereNotPlaced()
 
     const auto inMiddle = [&](const QSize& window) {
         return QRect(available.topLeft()
-                + QPoint((available.width() - window.width()) / 2, (available.height() - window.height()) / 2),
+                + QPoint(
+                    (available.width() - window.width()) / 2, (available.height() - window.height()) / 2),
             window);
     };
     const QRect ownerPlace = inMiddle(owner);

@@ -176,7 +176,9 @@ void TestPrintSettings::eachBadValueFallsBackAlone_data()
         << QStringLiteral("6 cards, numbers, colours 0, JIS B5, 1 a sheet, rules 0 key 0 notes 1, 3 copies "
                           "collated 1, printer「」file「/tmp/new.pdf」");
     QTest::addRow("lines of nonsense") << QByteArray("=\n[[[\n\\\n[print\ncards\n==7\n") << kFallback;
-    QTest::addRow("binary") << QByteArray("\x00\xff\xfe[print]\x00" "cards=7\x01\n", 20) << kFallback;
+    QTest::addRow("binary") << QByteArray("\x00\xff\xfe[print]\x00"
+                                          "cards=7\x01\n",
+        20) << kFallback;
 }
 
 // A value that is missing or out of its range is the program's own; the others
