@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -529,8 +530,9 @@ void MainWindow::placeHelpWindow()
         // The desktop puts the window where it likes and says nowhere: only its
         // size can keep it beside this window, or off the result box and commands.
         const QSize size = sizedForUntoldPlace(ownFrame.size(), keepClear.left() - ownFrame.left(),
-            m_helpWindow->sizeHint() + frameSize, m_helpWindow->minimumSizeHint() + frameSize,
-            m_helpWindow->minimumSize().width() + frameSize.width(), shown->availableGeometry());
+            m_helpWindow->sizeHint() + frameSize,
+            m_helpWindow->layout()->totalMinimumSize().width() + frameSize.width(),
+            shown->availableGeometry());
         m_helpWindow->resize(size - frameSize);
         // Where Qt takes it to be, so a zoom still tells a size of ours from the user's.
         m_helpPlace = QRect(m_helpWindow->frameGeometry().topLeft(), size);

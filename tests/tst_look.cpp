@@ -391,8 +391,8 @@ void TestLook::helpWindowGoesBesideOrClearOfTheCommands()
 // (Wayland), in GNOME Shell's work area (below its 32-pixel top bar) and within the
 // frames Qt draws there (left, top, right, bottom: Qt 6.4's own 5, 29, 5, 5; Qt
 // 6.8's GNOME bar with its shadows, 10, 47, 10, 10). GNOME opens the main window in
-// the middle, and the help window beside it where it fits whole, else in the
-// middle too (48) or at the top left (43): wherever it goes, the result box and the
+// the middle; GNOME 48 the help window in the middle too, GNOME 43 beside it where
+// it fits whole, else at the top left: wherever it goes, the result box and the
 // commands stay in view.
 void TestLook::helpWindowIsSizedToStayClearWhereNotPlaced_data()
 {
@@ -402,14 +402,12 @@ void TestLook::helpWindowIsSizedToStayClearWhereNotPlaced_data()
 
     const QMargins qt64(5, 29, 5, 5);
     const QMargins qt68(10, 47, 10, 10);
-    QTest::addRow("1920 x 1080, Qt 6.8: beside, as asked")
-        << qt68 << QRect(0, 32, 1920, 1048) << QSize(460, 757);
-    QTest::addRow("1366 x 768, Qt 6.4: narrowed for the middle")
-        << qt64 << QRect(0, 32, 1366, 736) << QSize(312, 734);
-    QTest::addRow("1280 x 1024, Qt 6.8: narrowed for the middle")
-        << qt68 << QRect(0, 32, 1280, 992) << QSize(312, 757);
-    QTest::addRow("1024 x 768, Qt 6.4: narrowed for the middle")
-        << qt64 << QRect(0, 32, 1024, 736) << QSize(312, 734);
+    QTest::addRow("1920 x 1080, Qt 6.8") << qt68 << QRect(0, 32, 1920, 1048) << QSize(312, 757);
+    QTest::addRow("1366 x 768, Qt 6.4") << qt64 << QRect(0, 32, 1366, 736) << QSize(312, 734);
+    QTest::addRow("1280 x 1024, Qt 6.8") << qt68 << QRect(0, 32, 1280, 992) << QSize(312, 757);
+    QTest::addRow("1024 x 768, Qt 6.4") << qt64 << QRect(0, 32, 1024, 736) << QSize(312, 734);
+    // A screen lower than the help window: cut to its height.
+    QTest::addRow("800 x 600, Qt 6.4") << qt64 << QRect(0, 32, 800, 568) << QSize(312, 568);
 }
 
 void TestLook::helpWindowIsSizedToStayClearWhereNotPlaced()
@@ -421,8 +419,8 @@ void TestLook::helpWindowIsSizedToStayClearWhereNotPlaced()
     const QSize owner = QSize(664, 595) + frames;
     // The result box and the commands, in the main window's frame.
     const QRect commands = QRect(QPoint(496, 42), QPoint(640, 570)).translated(frame.left(), frame.top());
-    const QSize size = suujimikke::sizedForUntoldPlace(owner, commands.left(), QSize(440, 700) + frames,
-        QSize(340, 360) + frames, 260 + frames.width(), available);
+    const QSize size = suujimikke::sizedForUntoldPlace(
+        owner, commands.left(), QSize(440, 700) + frames, 260 + frames.width(), available);
     QCOMPARE(size, sized);
 
     const auto inMiddle = [&](const QSize& window) {
@@ -433,9 +431,6 @@ void TestLook::helpWindowIsSizedToStayClearWhereNotPlaced()
     };
     const QRect ownerPlace = inMiddle(owner);
     const QRect clear = commands.translated(ownerPlace.topLeft());
-    const QRect beside(ownerPlace.topRight() + QPoint(1, 0), size);
-    if (available.contains(beside))
-        return;
     QVERIFY(!inMiddle(size).intersects(clear));
     QVERIFY(!QRect(available.topLeft(), size).intersects(clear));
 }

@@ -64,13 +64,9 @@ QRect placedBeside(const QRect& owner, const QRect& keepClear, const QSize& want
     return keptOnScreen(QRect(QPoint(rightOfOwner, top), size), available);
 }
 
-QSize sizedForUntoldPlace(const QSize& owner, int clearFrom, const QSize& wanted, const QSize& least,
-    int smallest, const QRect& available)
+QSize sizedForUntoldPlace(
+    const QSize& owner, int clearFrom, const QSize& wanted, int smallest, const QRect& available)
 {
-    const int besideWidth = (available.width() - owner.width()) / 2 - kGap;
-    const int belowOwnersTop = available.height() - (available.height() - owner.height()) / 2;
-    if (besideWidth >= least.width() && belowOwnersTop >= least.height())
-        return { std::min(wanted.width(), besideWidth), std::min(wanted.height(), belowOwnersTop) };
     // Both in the middle: the companion's right edge lies half its width right of
     // the owner's middle.
     const int clearInMiddle = 2 * (clearFrom - kGap) - owner.width();

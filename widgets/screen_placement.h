@@ -22,16 +22,15 @@ QRect placedBeside(const QRect& owner, const QRect& keepClear, const QSize& want
     const QRect& available);
 
 // The size of a companion window's frame where the desktop places windows itself
-// and tells the program nowhere (Wayland). GNOME Shell opens the owner, of frame
-// size `owner`, in the middle of the area `available`, and the companion beside it,
-// top edges level, where it fits there whole; otherwise in the middle as well (48)
-// or at the area's top left (43). So: as large as `wanted` allows beside an owner in
-// the middle where `least` fits there; failing that, narrow enough to end, in the
+// and tells the program nowhere (Wayland). GNOME Shell 48 opens every new window in
+// the middle of the area `available`, the owner (of frame size `owner`) and the
+// companion alike; GNOME 43 the companion beside the owner where it fits whole,
+// else at the area's top left. So the companion is narrow enough to end, in the
 // middle, before the column `clearFrom` of the owner's frame (counted from the
-// frame's left edge), though never narrower than `smallest`. Never larger than the
-// area.
-QSize sizedForUntoldPlace(const QSize& owner, int clearFrom, const QSize& wanted, const QSize& least,
-    int smallest, const QRect& available);
+// frame's left edge), which then stays in view under both; as large as `wanted`
+// allows, never narrower than `smallest` nor larger than the area.
+QSize sizedForUntoldPlace(
+    const QSize& owner, int clearFrom, const QSize& wanted, int smallest, const QRect& available);
 
 // Whether a window's frame `now` is still the frame `placed` that the program gave
 // it, give or take the pixel that converting to device pixels and back rounds off at
