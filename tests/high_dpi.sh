@@ -59,6 +59,14 @@ visible_named() { xdotool search --all --onlyvisible --pid "$app" --name "$1" 2>
 size_of() { set -- $(inner "$1"); echo "$3 $4"; }
 grown_from() { set -- $(size_of "$help") $1; [ "$1" -gt "$3" ] || [ "$2" -gt "$4" ]; }
 size_back() { [ "$(size_of "$help")" = "$1" ]; }
+# Whether two "x y width height" differ by no more than the device pixel that Qt
+# (6.8) rounds a window's logical size to at a fractional scale.
+near() {
+    set -- $1 $2
+    for d in $(($1 - $5)) $(($2 - $6)) $(($3 - $7)) $(($4 - $8)); do
+        [ "$d" -ge -1 ] && [ "$d" -le 1 ] || return 1
+    done
+}
 # Its picture differs from the one at $1: the text was laid out anew.
 redrawn_from() {
     xwd -silent -id "$help" >"$home/now.xwd" 2>/dev/null && ! cmp -s "$home/now.xwd" "$1"
@@ -167,7 +175,7 @@ for run in "1920x1080 96 664" "1920x1080 120 830" "2560x1440 144 996" "2560x1440
         press '<AE12>' ctrl
         soon redrawn_from "$home/before.xwd"
         check "help window the user put keeps its place and size when zoomed ($put, now $(inner "$help"))" \
-            test "$(inner "$help")" = "$put"
+            near "$(inner "$help")" "$put"
     fi
     [ -n "${SUUJIMIKKE_SCREENSHOTS:-}" ] && command -v import >/dev/null && import -window root "$SUUJIMIKKE_SCREENSHOTS/$dpi-$size.png"
     stop_all

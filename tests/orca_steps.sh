@@ -124,7 +124,8 @@ step "F10 and Enter open the about window on OK" "OK" F10 Return
 step "Tab reaches the link" "ホームページ" Tab
 step "Enter on the link says in kana that no browser started" "ホームページを ひらけなかったよ" Return
 step "the message closes by Enter, back on the link" "ホームページ" Return
-step "Enter on OK closes the about window" "すうじみっけ" Tab Return
+# Back on the main window, Orca 43 says its title and the card's tab, Orca 48 the tab.
+step "Enter on OK closes the about window" "の カード" Tab Return
 
 # The print dialog by the keys: to the file's name, then a word at its start, which
 # Qt's own text interface never answered; Esc still closes the dialog.

@@ -169,7 +169,9 @@ def about_window_checks(app, main):
     kanji = spoken_kanji(dialog)
     check("every name and description in the dialog is in kana and digits", not kanji, "; ".join(kanji[:8]))
     focusable = [a for a in pyatspi.findAllDescendants(dialog, lambda a: a.getState().contains(pyatspi.STATE_FOCUSABLE))]
-    check("only OK and the link take the keyboard", sorted(a.getRoleName() for a in focusable) == ["link", "push button"],
+    # By role, not by the role's name: newer AT-SPI calls a push button "button".
+    check("only OK and the link take the keyboard",
+          sorted(a.getRole() for a in focusable) == sorted([pyatspi.ROLE_LINK, pyatspi.ROLE_PUSH_BUTTON]),
           str([(a.name, a.getRoleName()) for a in focusable]))
     link = descendant(dialog, lambda a: a.getRole() == pyatspi.ROLE_LINK)
     if link is None:

@@ -171,6 +171,9 @@ void TestWindowSize::chosenInTheMenu()
     QFile::remove(path);
     // A right click, then the submenu opened from the keyboard, as a menu is.
     const auto openSizes = [this]() -> QMenu* {
+        // The pointer where the right click is: Qt 6.8's menus take a click on an
+        // item only from a pointer that has moved since the menu opened.
+        QTest::mouseMove(m_window.get(), QPoint(20, 40));
         QContextMenuEvent click(
             QContextMenuEvent::Mouse, QPoint(20, 40), m_window->mapToGlobal(QPoint(20, 40)));
         QApplication::sendEvent(m_window.get(), &click);

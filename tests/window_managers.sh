@@ -351,7 +351,7 @@ for wm in $found; do
             fi
 
             # F1 works only if the main window has its input back.
-            soon focused "$main"
+            check "the main window has the keyboard back" soon focused "$main"
             press '<FK01>'
             help=
             soon is_shown 'あそびかた' && help=$(visible_named 'あそびかた')
