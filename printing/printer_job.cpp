@@ -1,10 +1,9 @@
 #include "printing/printer_job.h"
 
+#include "printing/cups_library.h"
+
 #include <QPageSize>
 #include <QSizeF>
-
-#include <cups/cups.h>
-#include <cups/pwg.h>
 
 #include <array>
 #include <cerrno>
@@ -21,17 +20,21 @@ namespace {
 class JobOptions
 {
 public:
-    JobOptions() = default;
+    explicit JobOptions(const CupsFunctions& cups) : m_cups(cups) { }
     JobOptions(const JobOptions&) = delete;
     JobOptions& operator=(const JobOptions&) = delete;
-    ~JobOptions() { cupsFreeOptions(m_count, m_list); }
+    ~JobOptions() { m_cups.freeOptions(m_count, m_list); }
 
-    void set(const char* name, const char* value) { m_count = cupsAddOption(name, value, m_count, &m_list); }
-    void remove(const char* name) { m_count = cupsRemoveOption(name, m_count, &m_list); }
+    void set(const char* name, const char* value)
+    {
+        m_count = m_cups.addOption(name, value, m_count, &m_list);
+    }
+    void remove(const char* name) { m_count = m_cups.removeOption(name, m_count, &m_list); }
     int count() const { return m_count; }
     cups_option_t* list() const { return m_list; }
 
 private:
+    const CupsFunctions& m_cups;
     int m_count = 0;
     cups_option_t* m_list = nullptr;
 };
@@ -40,14 +43,14 @@ private:
 // as lp takes them, then ours over them: the document already holds the copies,
 // their order and the run of sheets, and a card must not land on the back of
 // another.
-void chooseOptions(
-    JobOptions& options, const QByteArray& name, const QByteArray& instance, const CardPrintChoices& choices)
+void chooseOptions(const CupsFunctions& cups, JobOptions& options, const QByteArray& name,
+    const QByteArray& instance, const CardPrintChoices& choices)
 {
-    if (cups_dest_t* dest = cupsGetNamedDest(
+    if (cups_dest_t* dest = cups.getNamedDest(
             CUPS_HTTP_DEFAULT, name.constData(), instance.isEmpty() ? nullptr : instance.constData())) {
         for (int i = 0; i < dest->num_options; ++i)
             options.set(dest->options[i].name, dest->options[i].value);
-        cupsFreeDests(1, dest);
+        cups.freeDests(1, dest);
     }
     for (const char* theirs : { "page-ranges", "page-set", "number-up-layout", "fit-to-page" })
         options.remove(theirs);
@@ -58,7 +61,8 @@ void chooseOptions(
     options.set("print-color-mode", choices.colours == CardColours::Screen ? "color" : "monochrome");
     // The paper by its standard name: the queue feeds it from the right tray.
     const QSizeF paper = choices.paper.size(QPageSize::Millimeter);
-    if (const pwg_media_t* media = pwgMediaForSize(qRound(paper.width() * 100), qRound(paper.height() * 100)))
+    if (const pwg_media_t* media
+        = cups.mediaForSize(qRound(paper.width() * 100), qRound(paper.height() * 100)))
         options.set("media", media->pwg);
 }
 
@@ -74,9 +78,9 @@ struct OpenFile
 };
 
 // The scheduler's own words for what went wrong, after ours.
-QString failure(const QString& ours)
+QString failure(const CupsFunctions& cups, const QString& ours)
 {
-    const QString theirs = QString::fromUtf8(cupsLastErrorString());
+    const QString theirs = QString::fromUtf8(cups.lastErrorString());
     return theirs.isEmpty() ? ours : ours + QLatin1Char('\n') + theirs;
 }
 
@@ -99,26 +103,34 @@ PrinterJobResult sendToPrinter(const QString& printer, const QByteArray& pdf, co
     }
     const qint64 total = status.st_size;
 
-    JobOptions options;
-    chooseOptions(options, name, instance, choices);
+    QString missing;
+    const CupsFunctions* const loaded = cupsFunctions(missing);
+    if (!loaded) {
+        result.failure
+            = cannot + QStringLiteral("\n印刷の ライブラリ libcups を よみこめません（%1）。").arg(missing);
+        return result;
+    }
+    const CupsFunctions& cups = *loaded;
+    JobOptions options(cups);
+    chooseOptions(cups, options, name, instance, choices);
 
     // A connection of the job's own: closed, it takes back a document that is only
     // partly sent, and the scheduler's default connection stays free to cancel.
     http_t* http
-        = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+        = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1, 30000, nullptr);
     if (!http) {
         result.failure = cannot + QStringLiteral("\n印刷のサーバーにつながりません。");
         return result;
     }
     const QByteArray job = title.toUtf8();
-    result.job = cupsCreateJob(http, name.constData(), job.constData(), options.count(), options.list());
+    result.job = cups.createJob(http, name.constData(), job.constData(), options.count(), options.list());
     if (result.job == 0) {
-        result.failure = failure(cannot);
-        httpClose(http);
+        result.failure = failure(cups, cannot);
+        cups.close(http);
         return result;
     }
 
-    bool whole = cupsStartDocument(http, name.constData(), result.job, job.constData(), CUPS_FORMAT_PDF, 1)
+    bool whole = cups.startDocument(http, name.constData(), result.job, job.constData(), CUPS_FORMAT_PDF, 1)
         == HTTP_STATUS_CONTINUE;
     std::array<char, 64 * 1024> buffer {};
     qint64 done = 0;
@@ -130,25 +142,26 @@ PrinterJobResult sendToPrinter(const QString& printer, const QByteArray& pdf, co
             whole = got == 0 && done == total;
             break;
         }
-        whole = cupsWriteRequestData(http, buffer.data(), size_t(got)) == HTTP_STATUS_CONTINUE;
+        whole = cups.writeRequestData(http, buffer.data(), size_t(got)) == HTTP_STATUS_CONTINUE;
         done += got;
         result.stopped = sent && !sent(done, total);
     }
     if (whole && !result.stopped) {
-        whole = cupsFinishDocument(http, name.constData()) == IPP_STATUS_OK;
-        httpClose(http);
+        whole = cups.finishDocument(http, name.constData()) == IPP_STATUS_OK;
+        cups.close(http);
         if (whole)
             return result;
-        result.failure = failure(cannot);
+        result.failure = failure(cups, cannot);
     } else {
-        result.failure = result.stopped ? QString() : failure(cannot);
-        httpClose(http);
+        result.failure = result.stopped ? QString() : failure(cups, cannot);
+        cups.close(http);
     }
     // The queue holds a job without its document, or with a part of it: it goes,
     // before a sheet of it is printed.
-    if (cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), result.job, 0) != IPP_STATUS_OK) {
-        result.failure = failure(QStringLiteral(
-            "プリンター「%1」の印刷 %2 番を取り消せませんでした。プリンターの画面から取り消してください。")
+    if (cups.cancelJob(CUPS_HTTP_DEFAULT, name.constData(), result.job, 0) != IPP_STATUS_OK) {
+        result.failure = failure(cups,
+            QStringLiteral("プリンター「%1」の印刷 %2 "
+                           "番を取り消せませんでした。プリンターの画面から取り消してください。")
                 .arg(printer)
                 .arg(result.job));
     }
