@@ -15,7 +15,6 @@
 #include "widgets/fonts.h"
 #include "widgets/window_scale.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include <cerrno>
@@ -225,13 +224,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("suujimikke"));
     QApplication::setApplicationVersion(QStringLiteral(SUUJIMIKKE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("jp.example.suujimikke"));
-    if (commandLine) {
-        // Where the process may open no more files, Qt 6.8 says on its own that a
-        // plugin it looked at could not be opened; the reason the print gives, in
-        // both languages, is the one to read.
-        QLoggingCategory::setFilterRules(QStringLiteral("qt.core.plugin.loader.warning=false"));
+    if (commandLine)
         return suujimikke::runCommandLine(argc, argv, closedAtStart);
-    }
 
     suujimikke::QtDesktop desktop;
     return app.runWindows(desktop, [&] {

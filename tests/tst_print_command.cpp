@@ -1163,7 +1163,13 @@ void TestPrintCommand::tooManyOpenFilesIsTheReason()
         QVERIFY2(limited.status == 0 || limited.status == 1 || limited.status == 127, qPrintable(row));
         if (limited.status == 1) {
             ++refusedRuns;
-            const QStringList lines = limited.err.split(QLatin1Char('\n'));
+            // Qt may say first that a plugin of its own (a style a desktop installs,
+            // its printer support) could not be opened: that is Qt's, not ours.
+            QStringList lines = limited.err.split(QLatin1Char('\n'));
+            lines.removeIf([](const QString& line) {
+                return line.contains(QLatin1String("/plugins/"))
+                    && line.endsWith(QLatin1String("Too many open files"));
+            });
             QVERIFY2(lines.size() == 3 && lines.last().isEmpty(), qPrintable(row));
             QVERIFY2(lines[0].contains(QStringLiteral("開いているファイルが多すぎ")), qPrintable(row));
             QVERIFY2(lines[1].contains(QStringLiteral("too many open files"), Qt::CaseInsensitive),
